@@ -1,0 +1,208 @@
+#pragma once
+// The World runs the frame. One World is current at a time (tests make one each).
+//
+// A frame, in order:
+//   1. systems' EarlyFrame (input polling)
+//   2. start pass, then for each physics step due on scaled time (at most maxStepsPerFrame):
+//      start pass, FixedUpdate, systems' PhysicsStep (Bullet, contact and trigger events),
+//      routines waiting for the physics step
+//   3. start pass, Update
+//   4. routines waiting a frame, seconds or on another routine; due delayed calls
+//   5. systems' AfterUpdate (navigation), then LateUpdate
+//   6. systems' Render
+//   7. routines waiting for the end of the frame
+//   8. destruction of everything Destroy'd, then a requested scene load
+// The headless runner is this loop with a fixed frame time and no window.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace hs {
+
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void EarlyFrame() {}
+  virtual void PhysicsStep(float /*dt*/) {}
+  virtual void AfterUpdate(float /*dt*/) {}
+  virtual void Render() {}
+  virtual void OnSceneLoaded(Scene& /*scene*/) {}
+  // Called while an object is still whole, just before its components are torn down.
+  virtual void OnObjectDestroying(GameObject& /*object*/) {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* TryCurrent();
+
+  // One frame of `dt` unscaled seconds.
+  void Step(float dt);
+  // Headless running with the fixed frame time.
+  void RunFrames(int frames);
+  void RunSeconds(float unscaledSeconds);
+  // Runs frames until `done` holds (checked after each frame); false on time-out.
+  bool RunUntil(const std::function<bool()>& done, float timeoutSeconds);
+  float frameTime = 1.0f / 60.0f;
+  int maxStepsPerFrame = 8;
+
+  // Systems are created on first use and live as long as the world.
+  template <class T>
+  T& GetSystem() {
+    if (T* found = FindSystem<T>()) return *found;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    systemIndex_[typeid(T)] = owned.get();
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  Scene& activeScene() { return *active_; }
+  Scene& keptScene() { return kept_; }
+  template <class F>
+  void ForEachObject(F&& f, bool includeInactive = false) {
+    for (Scene* s : {active_.get(), &kept_}) {
+      for (size_t i = 0; i < s->objects_.size(); ++i) {
+        GameObject* o = s->objects_[i].get();
+        if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        f(*o);
+      }
+    }
+  }
+
+  // State of the clock (see Time.h for the reading side).
+  struct Clock {
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    double time = 0, unscaledTime = 0, fixedTime = 0;
+    double accumulator = 0;
+    uint64_t frameCount = 0, stepCount = 0;
+    bool inFixedStep = false;
+  } clock;
+
+  bool quitRequested = false;
+
+  // Scene switching (SceneManager forwards here).
+  bool RequestLoad(std::string_view name, std::shared_ptr<AsyncOperation> op);
+  void LoadSceneNow(const std::string& name);  // immediate; for boot and tests
+
+  // --- used by GameObject / Component / Routine; not for game code -----------------------
+  void OnComponentEnabled(Component& c);
+  void OnComponentDisabled(Component& c);
+  void QueueStart(Component& c);
+  void QueueDestroy(GameObject& o, float delay);
+  void QueueDestroy(Component& c);
+  bool InConstruction() const { return constructionDepth_ > 0; }
+  void NoteConstructed(Component& c) { constructed_.push_back(c); }
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+  void MoveToScene(GameObject& root, Scene& scene);
+
+  RoutineHandle StartRoutine(Component& owner, Routine::Handle h);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutinesOf(const Component& owner);
+  bool IsRoutineRunning(RoutineHandle h) const;
+  RoutineState* FindRoutine(RoutineHandle h) const;
+
+  struct Invocation {
+    Ref<Component> owner;
+    std::string name;
+    double due;
+    float repeat;
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  std::vector<Invocation>& invocations() { return invocations_; }
+
+ private:
+  void StartPass();
+  void RunList(int list);
+  void ResumeRoutines(WaitKind kind);
+  void Resume(RoutineState& s);
+  void FinishRoutine(RoutineState& s);
+  void RunInvocations();
+  void FlushDestroyed();
+  void DestroyNow(GameObject& o);
+  void CompactLists();
+  void SwitchScene();
+
+  std::unique_ptr<Scene> active_;
+  Scene kept_{"DontDestroyOnLoad"};
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+
+  std::vector<Component*> lists_[3];  // fixed, update, late
+  bool listDirty_[3] = {false, false, false};
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  int constructionDepth_ = 0;
+  std::vector<Ref<Component>> constructed_;
+
+  struct RoutineSlot {
+    Routine::Handle handle;
+    uint32_t generation = 1;
+  };
+  std::vector<RoutineSlot> routineSlots_{RoutineSlot{}};
+  std::vector<uint32_t> freeRoutineSlots_;
+  std::vector<RoutineState*> routines_;
+  bool routinesDirty_ = false;
+
+  std::vector<Invocation> invocations_;
+
+  std::string pendingScene_;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  size_t pendingPrepared_ = 0;
+  World* previous_ = nullptr;
+};
+
+// Finding things in the open scenes (the active one and the kept one).
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  T* found = nullptr;
+  World::Current().ForEachObject(
+      [&](GameObject& o) {
+        if (!found) found = o.GetComponent<T>();
+      },
+      includeInactive);
+  return found;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  World::Current().ForEachObject(
+      [&](GameObject& o) {
+        for (T* t : o.GetComponents<T>()) out.push_back(t);
+      },
+      includeInactive);
+  return out;
+}
+GameObject* FindWithTag(std::string_view tag);
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+GameObject* FindGameObject(std::string_view name);  // active objects only
+
+}  // namespace hs
