@@ -26,3 +26,12 @@ function(hs_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
 endfunction()
+
+# hs_bench(<target> DEPS <libs...>): one Google Benchmark program from the calling folder.
+function(hs_bench target)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${B_DEPS} benchmark::benchmark)
+  hs_warnings(${target})
+endfunction()

@@ -1,0 +1,46 @@
+#pragma once
+// The player's key-value store: int, float and string values under string keys.
+//
+// Backed by SQLite (WAL, synchronous NORMAL) in the data folder; every write is committed when
+// it is made, so a crash loses nothing that was written. Keys and values only ever travel as
+// bound parameters. Bad states never stop the game:
+//  - a corrupt or unreadable database is moved aside under a timestamped name, logged, and a
+//    fresh store starts;
+//  - a read-only or full folder logs one error and keeps values in memory from then on;
+//  - a value stored under another type reads as the default, with a warning.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hs {
+
+class SettingsStore {
+ public:
+  // Opens or creates `<folder>/settings.db`. Never fails: the worst case is memory only.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& folder);
+  // A store that never touches the disk.
+  static std::unique_ptr<SettingsStore> InMemory();
+  virtual ~SettingsStore() = default;
+
+  virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool Has(std::string_view key) const = 0;
+  virtual void Delete(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+  virtual std::vector<std::string> Keys() const = 0;
+  // False once the store has fallen back to memory only.
+  virtual bool persistent() const = 0;
+
+  // The store the game uses. Until OpenGlobal is called it is an in-memory store.
+  static SettingsStore& Global();
+  static void OpenGlobal(const std::filesystem::path& folder);
+  static void SetGlobal(std::unique_ptr<SettingsStore> store);
+};
+
+}  // namespace hs
