@@ -394,7 +394,7 @@ void World::FinishRoutine(RoutineState& s) {
   }
   for (size_t i = 0; i < routines_.size(); ++i) {
     RoutineState* w = routines_[i];
-    if (!w || w->wait != WaitKind::Join || w->joinTarget != self) continue;
+    if (!w || w->finishing || w->wait != WaitKind::Join || w->joinTarget != self) continue;
     w->joinedValue = value;
     w->wait = WaitKind::Ready;
     if (!w->running) Resume(*w);
