@@ -20,7 +20,8 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples
   for (float& s : samples) {
     if (!std::isfinite(s)) s = 0, ++bad;
   }
-  if (bad) Log::Warning("Audio clip '{}' had {} non-finite samples; they play as silence", name, bad);
+  if (bad)
+    Log::Warning("Audio clip '{}' had {} non-finite samples; they play as silence", name, bad);
   return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels));
 }
 

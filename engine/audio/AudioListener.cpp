@@ -6,15 +6,29 @@
 namespace hs {
 
 namespace {
-AudioSystem& Mixer() { return World::Current().GetSystem<AudioSystem>(); }
+AudioSystem& Mixer() {
+  return World::Current().GetSystem<AudioSystem>();
+}
 }  // namespace
 
-void AudioListener::SetVolume(float volume) { Mixer().SetListenerVolume(volume); }
-float AudioListener::volume() { return Mixer().listenerVolume(); }
-void AudioListener::SetMute(bool muted) { Mixer().SetMuted(muted); }
-bool AudioListener::muted() { return Mixer().muted(); }
+void AudioListener::SetVolume(float volume) {
+  Mixer().SetListenerVolume(volume);
+}
+float AudioListener::volume() {
+  return Mixer().listenerVolume();
+}
+void AudioListener::SetMute(bool muted) {
+  Mixer().SetMuted(muted);
+}
+bool AudioListener::muted() {
+  return Mixer().muted();
+}
 
-void AudioListener::OnEnable() { Mixer().AddListener(*this); }
-void AudioListener::OnDisable() { Mixer().RemoveListener(*this); }
+void AudioListener::OnEnable() {
+  Mixer().AddListener(*this);
+}
+void AudioListener::OnDisable() {
+  Mixer().RemoveListener(*this);
+}
 
 }  // namespace hs

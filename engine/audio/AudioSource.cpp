@@ -10,7 +10,9 @@
 namespace hs {
 
 namespace {
-float Clamped(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
+float Clamped(float v, float lo, float hi) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
 }  // namespace
 
 // The source belongs to the world it was made in; that world destroys its objects before its
@@ -18,7 +20,9 @@ float Clamped(float v, float lo, float hi) { return std::isfinite(v) ? std::clam
 AudioSource::AudioSource()
     : system_(&World::Current().GetSystem<AudioSystem>()), id_(system_->RegisterSource(*this)) {}
 
-AudioSource::~AudioSource() { system_->UnregisterSource(id_); }
+AudioSource::~AudioSource() {
+  system_->UnregisterSource(id_);
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
   if (clip == clip_) return;
@@ -64,19 +68,29 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   system_->StartVoice(id_, clip, Clamped(volumeScale, 0, 1), false);
 }
 
-void AudioSource::Stop() { system_->StopVoices(id_, false); }
+void AudioSource::Stop() {
+  system_->StopVoices(id_, false);
+}
 
-bool AudioSource::isPlaying() const { return system_->IsSourcePlaying(id_); }
+bool AudioSource::isPlaying() const {
+  return system_->IsSourcePlaying(id_);
+}
 
-float AudioSource::time() const { return system_->MainVoiceTime(id_); }
+float AudioSource::time() const {
+  return system_->MainVoiceTime(id_);
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-void AudioSource::PushParams() { system_->SetSourceParams(id_, params_); }
+void AudioSource::PushParams() {
+  system_->SetSourceParams(id_, params_);
+}
 
 bool AudioSource::CanPlay(const char* what) const {
   if (isActiveAndEnabled()) return true;

@@ -64,8 +64,8 @@ struct AudioSystem::Impl {
     const auto it = params.find(v.source);
     if (it == params.end()) return false;
     const SourceParams& p = it->second;
-    const float gain = (muted || p.mute) ? 0.0f
-                                         : listenerVolume * p.volume * v.volumeScale * p.distanceGain;
+    const float gain =
+        (muted || p.mute) ? 0.0f : listenerVolume * p.volume * v.volumeScale * p.distanceGain;
     const AudioClip& clip = *v.clip;
     for (int f = 0; f < frames; ++f) {
       if (v.position >= static_cast<double>(clip.frames())) return false;
@@ -79,7 +79,9 @@ struct AudioSystem::Impl {
 
 AudioSystem::AudioSystem() : impl_(std::make_unique<Impl>()) {}
 
-AudioSystem::~AudioSystem() { CloseDevice(); }
+AudioSystem::~AudioSystem() {
+  CloseDevice();
+}
 
 bool AudioSystem::OpenDevice() {
   if (impl_->device) return true;
@@ -117,7 +119,9 @@ void AudioSystem::CloseDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioSystem::deviceOpen() const { return impl_->device != 0; }
+bool AudioSystem::deviceOpen() const {
+  return impl_->device != 0;
+}
 
 void AudioSystem::MixInto(float* out, int frames) {
   if (frames <= 0) return;
@@ -131,7 +135,8 @@ void AudioSystem::MixInto(float* out, int frames) {
       voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i)
+    out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void AudioSystem::SetListenerVolume(float volume) {
@@ -246,7 +251,8 @@ void AudioSystem::AddListener(AudioListener& listener) {
 }
 
 void AudioSystem::RemoveListener(AudioListener& listener) {
-  std::erase_if(impl_->listeners, [&](const Ref<AudioListener>& l) { return !l || l == &listener; });
+  std::erase_if(impl_->listeners,
+                [&](const Ref<AudioListener>& l) { return !l || l == &listener; });
 }
 
 }  // namespace hs

@@ -62,7 +62,9 @@ bool IsTailChar(unsigned char c) {
   return IsUnreserved(c) || std::strchr("!$&()*+,;=:@/?#", c) != nullptr;
 }
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string PercentEncode(std::string_view raw) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -206,8 +208,12 @@ bool OpenURL(std::string_view url) {
   return Spawn(settings().opener, *target);
 }
 
-void SetOpener(std::string program) { settings().opener = std::move(program); }
-const std::string& opener() { return settings().opener; }
+void SetOpener(std::string program) {
+  settings().opener = std::move(program);
+}
+const std::string& opener() {
+  return settings().opener;
+}
 
 void Quit() {
   RunQuitHooks();
@@ -241,8 +247,12 @@ void RemoveQuitHook(QuitHookId id) {
   }
 }
 
-const std::string& identifier() { return settings().identifier; }
-void SetIdentifier(std::string identifier) { settings().identifier = std::move(identifier); }
+const std::string& identifier() {
+  return settings().identifier;
+}
+void SetIdentifier(std::string identifier) {
+  settings().identifier = std::move(identifier);
+}
 
 int systemMemorySize() {
   std::ifstream in("/proc/meminfo");
@@ -268,7 +278,9 @@ std::string deviceModel() {
 void SetTargetFrameRate(int framesPerSecond) {
   settings().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
 }
-int targetFrameRate() { return settings().targetFrameRate; }
+int targetFrameRate() {
+  return settings().targetFrameRate;
+}
 
 void SetScreenSleep(bool allowed) {
   settings().screenSleepAllowed = allowed;
@@ -279,7 +291,9 @@ void SetScreenSleep(bool allowed) {
     SDL_DisableScreenSaver();
   }
 }
-bool screenSleepAllowed() { return settings().screenSleepAllowed; }
+bool screenSleepAllowed() {
+  return settings().screenSleepAllowed;
+}
 
 RuntimePlatform platform() {
 #ifdef __ANDROID__
@@ -288,9 +302,13 @@ RuntimePlatform platform() {
   return RuntimePlatform::LinuxDesktop;
 #endif
 }
-bool isMobile() { return platform() == RuntimePlatform::Android; }
+bool isMobile() {
+  return platform() == RuntimePlatform::Android;
+}
 
-std::filesystem::path persistentDataPath() { return DataFolder::Path(); }
+std::filesystem::path persistentDataPath() {
+  return DataFolder::Path();
+}
 
 }  // namespace Application
 }  // namespace hs

@@ -34,7 +34,9 @@ void ForgetDetachedPads() {
   });
 }
 
-Uint16 Strength(float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 0xFFFF); }
+Uint16 Strength(float v) {
+  return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 0xFFFF);
+}
 
 bool RumbleSdlPads(const Rumble& r) {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return false;
@@ -63,6 +65,8 @@ bool HeavyImpact() {
   return handler ? handler(kHeavyImpact) : RumbleSdlPads(kHeavyImpact);
 }
 
-void SetRumbleHandler(RumbleHandler handler) { Handler() = std::move(handler); }
+void SetRumbleHandler(RumbleHandler handler) {
+  Handler() = std::move(handler);
+}
 
 }  // namespace hs::Haptics

@@ -2,7 +2,6 @@
 // JSON from outside the game (configuration, server answers) read without letting an
 // exception escape: malformed text or a wrongly typed field is a warning and a default.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string_view>
 

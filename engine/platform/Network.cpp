@@ -31,7 +31,9 @@ struct Endpoint {
   std::string port;
 };
 
-bool IsHostChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' || c == ':'; }
+bool IsHostChar(unsigned char c) {
+  return std::isalnum(c) || c == '.' || c == '-' || c == ':';
+}
 
 std::optional<Endpoint> ParseAddress(const std::string& address) {
   Endpoint e;
@@ -56,7 +58,8 @@ std::optional<Endpoint> ParseAddress(const std::string& address) {
   }
   int port = Ping::kDefaultPort;
   if (!portText.empty()) {
-    const auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    const auto [end, ec] =
+        std::from_chars(portText.data(), portText.data() + portText.size(), port);
     if (ec != std::errc() || end != portText.data() + portText.size() || port < 1 || port > 65535) {
       return std::nullopt;
     }
@@ -138,14 +141,12 @@ std::shared_ptr<const Ping> Ping::Send(std::string address, float timeoutSeconds
     return ping;
   }
   auto ms = std::make_shared<int>(-1);
-  workers.Run(
-      [endpoint = *endpoint, timeoutSeconds, ms](std::stop_token stop) {
-        *ms = Measure(endpoint, timeoutSeconds, stop);
-      },
-      [ping, ms] {
-        ping->time_ = *ms;
-        ping->done_ = true;
-      });
+  workers.Run([endpoint = *endpoint, timeoutSeconds,
+               ms](std::stop_token stop) { *ms = Measure(endpoint, timeoutSeconds, stop); },
+              [ping, ms] {
+                ping->time_ = *ms;
+                ping->done_ = true;
+              });
   return ping;
 }
 

@@ -14,7 +14,7 @@
 
 namespace hs {
 
-struct WebRequest::Spec {
+struct WebRequest::Plan {
   std::string url;
   bool post = false;
   std::string postBody;
@@ -82,37 +82,39 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->stop.stop_requested() ? 1 : 0;
 }
 
-long Millis(float seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0f)); }
+long Millis(float seconds) {
+  return std::max(1L, static_cast<long>(seconds * 1000.0f));
+}
 
-WebRequest::Result Perform(const WebRequest::Spec& spec, std::stop_token stop) {
+WebRequest::Result Perform(const WebRequest::Plan& plan, std::stop_token stop) {
   WebRequest::Result result;
   CURL* curl = curl_easy_init();
   if (!curl) {
     result.error = "the HTTP client could not start";
     return result;
   }
-  Transfer transfer{{}, spec.options.maxBodyBytes, false, std::move(stop)};
+  Transfer transfer{{}, plan.options.maxBodyBytes, false, std::move(stop)};
   char errorText[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
-  for (const std::string& h : spec.options.headers) headers = curl_slist_append(headers, h.c_str());
-  if (spec.post) {
-    headers = curl_slist_append(headers, ("Content-Type: " + spec.contentType).c_str());
+  for (const std::string& h : plan.options.headers) headers = curl_slist_append(headers, h.c_str());
+  if (plan.post) {
+    headers = curl_slist_append(headers, ("Content-Type: " + plan.contentType).c_str());
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec.postBody.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, plan.postBody.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(spec.postBody.size()));
+                     static_cast<curl_off_t>(plan.postBody.size()));
   }
-  curl_easy_setopt(curl, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, plan.url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(spec.options.timeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(spec.options.connectTimeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(plan.options.timeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(plan.options.connectTimeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(spec.options.maxBodyBytes));
+                   static_cast<curl_off_t>(plan.options.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Hornstorm");
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
@@ -124,7 +126,7 @@ WebRequest::Result Perform(const WebRequest::Spec& spec, std::stop_token stop) {
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   if (transfer.overCap || rc == CURLE_FILESIZE_EXCEEDED) {
-    result.error = fmt::format("the response is larger than {} bytes", spec.options.maxBodyBytes);
+    result.error = fmt::format("the response is larger than {} bytes", plan.options.maxBodyBytes);
   } else if (rc != CURLE_OK) {
     result.error = errorText[0] ? errorText : curl_easy_strerror(rc);
   } else if (result.status < 200 || result.status > 299) {
@@ -140,25 +142,25 @@ WebRequest::Result Perform(const WebRequest::Spec& spec, std::stop_token stop) {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options,
                                             Callback onDone) {
-  return Start(Spec{std::move(url), false, {}, {}, std::move(options)}, std::move(onDone));
+  return Start(Plan{std::move(url), false, {}, {}, std::move(options)}, std::move(onDone));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
                                              std::string contentType, WebRequestOptions options,
                                              Callback onDone) {
-  return Start(Spec{std::move(url), true, std::move(body), std::move(contentType),
-                    std::move(options)},
-               std::move(onDone));
+  return Start(
+      Plan{std::move(url), true, std::move(body), std::move(contentType), std::move(options)},
+      std::move(onDone));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(Spec spec, Callback onDone) {
+std::shared_ptr<WebRequest> WebRequest::Start(Plan plan, Callback onDone) {
   auto request = std::make_shared<WebRequest>();
-  request->url_ = spec.url;
+  request->url_ = plan.url;
   request->onDone_ = std::move(onDone);
   Workers& workers = World::Current().GetSystem<Workers>();
-  const char* problem = UrlProblem(spec.url);
-  if (!problem) problem = HeaderProblem(spec.options.headers);
-  if (!problem && spec.contentType.find_first_of("\r\n") != std::string::npos) {
+  const char* problem = UrlProblem(plan.url);
+  if (!problem) problem = HeaderProblem(plan.options.headers);
+  if (!problem && plan.contentType.find_first_of("\r\n") != std::string::npos) {
     problem = "the content type is malformed";
   }
   if (problem) {
@@ -168,11 +170,9 @@ std::shared_ptr<WebRequest> WebRequest::Start(Spec spec, Callback onDone) {
   }
   InitCurlOnce();
   auto result = std::make_shared<Result>();
-  workers.Run(
-      [spec = std::move(spec), result](std::stop_token stop) {
-        *result = Perform(spec, std::move(stop));
-      },
-      [request, result] { request->Finish(std::move(*result)); });
+  workers.Run([plan = std::move(plan),
+               result](std::stop_token stop) { *result = Perform(plan, std::move(stop)); },
+              [request, result] { request->Finish(std::move(*result)); });
   return request;
 }
 

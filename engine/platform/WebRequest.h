@@ -14,9 +14,9 @@
 namespace hs {
 
 struct WebRequestOptions {
-  float timeoutSeconds = 15;        // the whole transfer
-  float connectTimeoutSeconds = 5;  // reaching the server
-  size_t maxBodyBytes = 8u << 20;   // a longer body fails the request
+  float timeoutSeconds = 15;         // the whole transfer
+  float connectTimeoutSeconds = 5;   // reaching the server
+  size_t maxBodyBytes = 8u << 20;    // a longer body fails the request
   std::vector<std::string> headers;  // "Name: value"
 };
 
@@ -43,7 +43,7 @@ class WebRequest {
   const std::string& error() const { return error_; }
 
   // --- internal: what a worker is given and what it fills in for the main thread ---------
-  struct Spec;
+  struct Plan;
   struct Result {
     long status = 0;
     std::vector<uint8_t> body;
@@ -51,7 +51,7 @@ class WebRequest {
   };
 
  private:
-  static std::shared_ptr<WebRequest> Start(Spec spec, Callback onDone);
+  static std::shared_ptr<WebRequest> Start(Plan plan, Callback onDone);
   void Finish(Result result);
 
   std::string url_;

@@ -59,7 +59,8 @@ void Workers::EarlyFrame() {
 
 void Workers::Loop(std::stop_token stop) {
   std::unique_lock lock(mutex_);
-  while (wake_.wait(lock, stop, [this] { return !tasks_.empty(); })) {
+  // Once the World is closing, tasks not yet started are left undone.
+  while (wake_.wait(lock, stop, [this] { return !tasks_.empty(); }) && !stop.stop_requested()) {
     auto task = std::move(tasks_.front());
     tasks_.pop_front();
     ++running_;
@@ -71,8 +72,8 @@ void Workers::Loop(std::stop_token stop) {
 }
 
 void RunOnWorker(std::function<void()> task, std::function<void()> onDone) {
-  World::Current().GetSystem<Workers>().Run(
-      [task = std::move(task)](std::stop_token) { task(); }, std::move(onDone));
+  World::Current().GetSystem<Workers>().Run([task = std::move(task)](std::stop_token) { task(); },
+                                            std::move(onDone));
 }
 
 }  // namespace hs

@@ -52,8 +52,7 @@ void RunOnWorker(std::function<void()> task, std::function<void()> onDone = {});
 
 // The same for a task with a result, which `onDone` receives on the main thread.
 template <class Task, class Done>
-  requires(!std::is_void_v<std::invoke_result_t<Task&>>)
-void RunOnWorker(Task task, Done onDone) {
+requires(!std::is_void_v<std::invoke_result_t<Task&>>) void RunOnWorker(Task task, Done onDone) {
   using Result = std::invoke_result_t<Task&>;
   auto slot = std::make_shared<std::optional<Result>>();
   World::Current().GetSystem<Workers>().Run(

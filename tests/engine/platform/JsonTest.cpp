@@ -18,7 +18,7 @@ TEST(JsonTest, ValidTextParses) {
 
 TEST(JsonTest, MalformedTextIsAWarningNamingItsSource) {
   Log::SetConsoleLevel(LogLevel::Error);
-  const char* broken[] = {"", "{", R"({"a":})", "[1,2,,3]", "nul", R"({"a":1} trailing)",
+  const char* broken[] = {"",        "{", R"({"a":})", "[1,2,,3]", "nul", R"({"a":1} trailing)",
                           "\xff\xfe"};
   for (const char* text : broken) {
     LogCapture log;

@@ -133,7 +133,9 @@ std::vector<Case> HostileTable() {
       {"market://details?id=$(reboot)", kStore + "%24%28reboot%29"s},
       {"market://details?id=`id`;ls|cat", kStore + "%60id%60%3Bls%7Ccat"s},
       {"market://details?id=--help", kStore + "--help"s},
-      {"market://details?id=\xc3\xbc" "ber", kStore + "%C3%BCber"s},
+      {"market://details?id=\xc3\xbc"
+       "ber",
+       kStore + "%C3%BCber"s},
       {"market://details?id='\"", kStore + "%27%22"s},
       {"market://details?id=%41", kStore + "%2541"s},
   };

@@ -12,7 +12,8 @@ namespace hs {
 namespace {
 
 // A PNG made by libspng itself, so the decoder is checked against an independent writer.
-std::vector<uint8_t> Encode(int width, int height, uint8_t colorType, const std::vector<uint8_t>& pixels) {
+std::vector<uint8_t> Encode(int width, int height, uint8_t colorType,
+                            const std::vector<uint8_t>& pixels) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
@@ -21,8 +22,8 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colorType, const std:
   ihdr.bit_depth = 8;
   ihdr.color_type = colorType;
   spng_set_ihdr(ctx, &ihdr);
-  const int rc = spng_encode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG,
-                                   SPNG_ENCODE_FINALIZE);
+  const int rc =
+      spng_encode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
   EXPECT_EQ(rc, 0) << spng_strerror(rc);
   size_t size = 0;
   int error = 0;
@@ -34,8 +35,8 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colorType, const std:
 }
 
 const std::vector<uint8_t> kPixels = {
-    255, 0,   0,   255, 0,  255, 0,   128, 0,   0,   255, 0,  // top row
-    10,  20,  30,  40,  50, 60,  70,  80,  90,  100, 110, 120,
+    255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,  // top row
+    10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120,
 };
 
 uint32_t Crc(const uint8_t* data, size_t size) {

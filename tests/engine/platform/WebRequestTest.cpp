@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -287,8 +287,8 @@ class SilentHost {
 TEST_F(WebRequestTest, MalformedOrSilentAddressesFinishUnanswered) {
   LogCapture log;
   const SilentHost silent;
-  const std::string addresses[] = {"bad host;rm", "[::1", "127.0.0.1:99999", "-x.example", "",
-                                   silent.address()};
+  const std::string addresses[] = {"bad host;rm", "[::1", "127.0.0.1:99999",
+                                   "-x.example",  "",     silent.address()};
   for (const std::string& a : addresses) {
     const auto ping = Ping::Send(a, 0.2f);
     ASSERT_TRUE(test::PumpUntil(world, [&] { return ping->isDone(); })) << a;
