@@ -18,6 +18,13 @@ inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kUp{0, 1, 0};
 
+// A half-line: an origin and a unit direction (camera picking, physics ray casts).
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Rotation from Euler angles in degrees, applied z first, then x, then y.
 Quat EulerDegrees(Vec3 degrees);
 // The inverse of EulerDegrees, each angle in [0, 360).

@@ -1,0 +1,7 @@
+#pragma once
+// A small lit scene that shows the renderer at work until the game's own scenes exist.
+namespace hs::app {
+inline constexpr const char* kDemoScene = "render_demo";
+// Registers the demo with the SceneManager (once per process).
+void RegisterDemoScene();
+}  // namespace hs::app
