@@ -1,0 +1,25 @@
+#pragma once
+// An on/off switch: each click flips it; the checkmark graphic is shown while it is on.
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace hs {
+
+class Toggle : public Selectable, public IPointerClickHandler {
+ public:
+  Ref<Graphic> graphic;  // the checkmark
+  UiEvent<bool> onValueChanged;
+
+  bool isOn() const { return isOn_; }
+  void SetIsOn(bool on);  // calls the listeners when the value changes
+  void SetIsOnWithoutNotify(bool on);
+
+  void Start() override;
+  void OnPointerClick(const PointerEventData& e) override;
+
+ private:
+  void ShowCheckmark();
+  bool isOn_ = false;
+};
+
+}  // namespace hs
