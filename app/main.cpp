@@ -17,12 +17,12 @@ namespace {
 
 struct RunOptions {
   bool headless = false;
-  bool fullscreen = false;   // --windowed clears it
+  bool fullscreen = false;  // --windowed clears it
   int width = 1280, height = 720;
-  std::string screenshot;    // written after the last frame
-  int frames = 0;            // 0: until the window closes (headless: 60)
+  std::string screenshot;  // written after the last frame
+  int frames = 0;          // 0: until the window closes (headless: 60)
   std::string scene = hs::app::kDemoScene;
-  int quality = 0;           // 0: the engine's default
+  int quality = 0;  // 0: the engine's default
   bool version = false;
 };
 
@@ -89,7 +89,10 @@ int RunWindowed(const RunOptions& options) {
   settings.height = options.height;
   settings.fullscreen = options.fullscreen;
   auto window = hs::Window::Open(settings);
-  if (!window) return 1;
+  if (!window) {
+    hs::Log::Error("No window; use --headless, or SDL_VIDEODRIVER=offscreen without a display");
+    return 1;
+  }
   hs::World world;
   hs::RenderSystem& render = world.GetSystem<hs::RenderSystem>();
   if (!OpenScene(world, options.scene)) return 1;
@@ -104,7 +107,8 @@ int RunWindowed(const RunOptions& options) {
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     // A stall (a dragged window, a debugger) must not turn into one giant step.
-    const float dt = std::min(float(double(now - last) / double(SDL_GetPerformanceFrequency())), 0.1f);
+    const float dt =
+        std::min(float(double(now - last) / double(SDL_GetPerformanceFrequency())), 0.1f);
     last = now;
     world.Step(frame == 1 ? world.frameTime : dt);
     if (window->closeRequested() || world.quitRequested) break;

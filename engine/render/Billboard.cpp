@@ -5,7 +5,9 @@
 
 namespace hs {
 
-Camera* Billboard::FacedCamera() const { return camera ? camera.Get() : Camera::main(); }
+Camera* Billboard::FacedCamera() const {
+  return camera ? camera.Get() : Camera::main();
+}
 
 void Billboard::LateUpdate() {
   const Camera* cam = FacedCamera();

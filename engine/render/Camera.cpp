@@ -20,8 +20,12 @@ RenderSystem* Renderers() {
 }
 }  // namespace
 
-void Camera::OnEnable() { World::Current().GetSystem<RenderSystem>().Register(*this); }
-void Camera::OnDisable() { World::Current().GetSystem<RenderSystem>().Unregister(*this); }
+void Camera::OnEnable() {
+  World::Current().GetSystem<RenderSystem>().Register(*this);
+}
+void Camera::OnDisable() {
+  World::Current().GetSystem<RenderSystem>().Unregister(*this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
   RenderSystem* rs = Renderers();
@@ -47,8 +51,8 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-  const Vec2 size = targetTexture ? Vec2(targetTexture->width(), targetTexture->height())
-                                  : Screen::size();
+  const Vec2 size =
+      targetTexture ? Vec2(targetTexture->width(), targetTexture->height()) : Screen::size();
   const float x0 = std::clamp(viewport.x, 0.0f, 1.0f), y0 = std::clamp(viewport.y, 0.0f, 1.0f);
   const float x1 = std::clamp(viewport.x + viewport.width, 0.0f, 1.0f);
   const float y1 = std::clamp(viewport.y + viewport.height, 0.0f, 1.0f);
@@ -92,8 +96,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const Rect r = pixelRect();
   const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2 - 1 : 0;
   const float ny = r.height > 0 ? 1 - (screen.y - r.y) / r.height * 2 : 0;
-  const float halfH = orthographic ? orthographicSize
-                                   : screen.z * std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float halfH =
+      orthographic ? orthographicSize : screen.z * std::tan(glm::radians(fieldOfView) * 0.5f);
   const Vec4 eye(nx * halfH * aspect(), ny * halfH, -screen.z, 1);
   return Vec3(glm::inverse(viewMatrix()) * eye);
 }

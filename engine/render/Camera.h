@@ -22,14 +22,14 @@ enum class CameraClear {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60;        // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   bool orthographic = false;
-  float orthographicSize = 5;    // half the view's height in metres
+  float orthographicSize = 5;  // half the view's height in metres
   CameraClear clearFlags = CameraClear::Skybox;
   Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1};
-  Rect viewport{0, 0, 1, 1};     // part of the screen, 0..1, top-left origin
+  Rect viewport{0, 0, 1, 1};  // part of the screen, 0..1, top-left origin
   float depth = 0;
   uint32_t cullingMask = 0xffffffffu;  // bit n set: objects on layer n are drawn
   RenderTexturePtr targetTexture;      // null: the screen

@@ -2,11 +2,10 @@
 
 #include <epoxy/gl.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -256,7 +255,9 @@ struct Program {
   }
 };
 
-void SetMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]); }
+void SetMat4(GLint loc, const Mat4& m) {
+  glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+}
 
 // A framebuffer: colour (texture or renderbuffer, maybe multisampled) and an optional depth.
 struct Target {
@@ -264,7 +265,9 @@ struct Target {
   int width = 0, height = 0, samples = 0;
   bool colorIsTexture = false;
 
-  bool Matches(int w, int h, int s) const { return fbo && width == w && height == h && samples == s; }
+  bool Matches(int w, int h, int s) const {
+    return fbo && width == w && height == h && samples == s;
+  }
   void Release() {
     if (colorIsTexture) {
       glDeleteTextures(1, &color);
@@ -383,7 +386,9 @@ void InterleavedFloats(std::initializer_list<int> components) {
   for (; loc < 4; ++loc) glDisableVertexAttribArray(loc);
 }
 
-bool OnLayer(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+bool OnLayer(uint32_t mask, int layer) {
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 
 // A unit disc facing up: fully dark to 60% of its radius, fading to nothing at the rim, so
 // the part that shows around an object's foot still reads as its shadow.
@@ -504,8 +509,8 @@ bool Renderer::Init() {
   const GLuint far = 0xffffffffu;
   glGenTextures(1, &blankDepth_);
   glBindTexture(GL_TEXTURE_2D, blankDepth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, &far);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               &far);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -550,7 +555,8 @@ GpuMesh* Renderer::MeshFor(const MeshPtr& mesh) {
   if (indices.size() != m.indices.size()) {
     Log::Warning("A mesh has indices beyond its {} vertices; those triangles are skipped", n);
   }
-  const bool normals = m.normals.size() == n, colors = m.colors.size() == n, uvs = m.uvs.size() == n;
+  const bool normals = m.normals.size() == n, colors = m.colors.size() == n,
+             uvs = m.uvs.size() == n;
   const size_t posBytes = n * sizeof(Vec3);
   const size_t normalBytes = normals ? n * sizeof(Vec3) : 0;
   const size_t colorBytes = colors ? n * sizeof(Vec4) : 0;
@@ -636,13 +642,15 @@ void EraseDead(Map& map, Dead dead, Release release) {
 }
 
 void Renderer::Prune() {
-  EraseDead(meshes_, [](auto& kv) { return kv.second.owner.expired(); },
-            [](GpuMesh& m) { m.Release(); });
-  EraseDead(textures_, [](auto& kv) { return kv.second.owner.expired(); },
-            [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
-  EraseDead(renderTargets_,
-            [](auto& kv) { return kv.second.owner.expired() || !RenderTexture::FromImage(kv.first); },
-            [](GpuRenderTarget& t) { t.target.Release(); });
+  EraseDead(
+      meshes_, [](auto& kv) { return kv.second.owner.expired(); }, [](GpuMesh& m) { m.Release(); });
+  EraseDead(
+      textures_, [](auto& kv) { return kv.second.owner.expired(); },
+      [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
+  EraseDead(
+      renderTargets_,
+      [](auto& kv) { return kv.second.owner.expired() || !RenderTexture::FromImage(kv.first); },
+      [](GpuRenderTarget& t) { t.target.Release(); });
 }
 
 // --- the frame -------------------------------------------------------------------------------
@@ -681,7 +689,8 @@ void Renderer::ResolveScene() {
 
 void Renderer::RenderFrame(RenderSystem& system, int width, int height) {
   stats_ = {};
-  if (++frames_ % 120 == 0) Prune();
+  ++frames_;
+  Prune();
   const QualityPreset& preset = Quality::Current();
   PrepareTargets(width, height, preset);
 
@@ -713,6 +722,8 @@ void Renderer::RenderFrame(RenderSystem& system, int width, int height) {
   ResolveScene();
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   DrawOverlay(system.overlay(), width, height);
+  stats_.gpuMeshes = int(meshes_.size());
+  stats_.gpuTextures = int(textures_.size());
   const GLenum err = glGetError();
   if (err != GL_NO_ERROR && frames_ < 4) Log::Warning("GL error 0x{:x} during a frame", err);
 }
@@ -743,8 +754,8 @@ void Renderer::RenderShadowMap(RenderSystem& system, const Light& sun, int size)
   // shadow edges hold still while the camera moves.
   const Camera* cam = Camera::main();
   const float reach = std::max(sun.shadowDistance, 1.0f);
-  const Vec3 focus = cam ? cam->transform().position() + cam->transform().forward() * reach * 0.4f
-                         : Vec3(0);
+  const Vec3 focus =
+      cam ? cam->transform().position() + cam->transform().forward() * reach * 0.4f : Vec3(0);
   const float radius = reach * 0.6f;
   const Vec3 dir = sun.direction();
   const Quat rot = LookRotation(dir, std::abs(dir.y) > 0.99f ? kForward : kUp);
@@ -753,8 +764,8 @@ void Renderer::RenderShadowMap(RenderSystem& system, const Light& sun, int size)
   const float texel = 2 * radius / float(size);
   f.x = std::floor(f.x / texel) * texel;
   f.y = std::floor(f.y / texel) * texel;
-  const Mat4 proj =
-      glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - radius - 100, -f.z + radius);
+  const Mat4 proj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius,
+                               -f.z - radius - 100, -f.z + radius);
   lightViewProj_ = proj * view;
   const Frustum frustum(lightViewProj_);
 
@@ -818,8 +829,11 @@ void Renderer::RenderCamera(RenderSystem& system, const Camera& camera, const Ta
                    camera.backgroundColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -6,10 +6,16 @@
 
 namespace hs {
 
-void Light::OnEnable() { World::Current().GetSystem<RenderSystem>().Register(*this); }
-void Light::OnDisable() { World::Current().GetSystem<RenderSystem>().Unregister(*this); }
+void Light::OnEnable() {
+  World::Current().GetSystem<RenderSystem>().Register(*this);
+}
+void Light::OnDisable() {
+  World::Current().GetSystem<RenderSystem>().Unregister(*this);
+}
 
-Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+Vec3 Light::direction() const {
+  return glm::normalize(transform().forward());
+}
 
 Light* Light::sun() {
   World* w = World::TryCurrent();

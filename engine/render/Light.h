@@ -14,8 +14,8 @@ class Light : public Component {
   float shadowStrength = 0.75f;  // 0: none, 1: shadowed parts get ambient light only
   float shadowDistance = 60;     // metres from the camera covered by the shadow map
 
-  Vec3 direction() const;        // unit vector the light travels along
-  static Light* sun();           // the first enabled light, or null
+  Vec3 direction() const;  // unit vector the light travels along
+  static Light* sun();     // the first enabled light, or null
 
   void OnEnable() override;
   void OnDisable() override;

@@ -9,11 +9,11 @@ namespace hs {
 
 struct Material {
   Vec4 color{1, 1, 1, 1};
-  ImagePtr texture;                   // null: the colour alone
-  Vec2 textureTiling{1, 1};           // uv' = uv * tiling + offset
+  ImagePtr texture;          // null: the colour alone
+  Vec2 textureTiling{1, 1};  // uv' = uv * tiling + offset
   Vec2 textureOffset{0, 0};
-  bool unlit = false;                 // emissive: full colour, no light, no shadow
-  bool transparent = false;           // alpha-blended, drawn after opaque things, far to near
+  bool unlit = false;        // emissive: full colour, no light, no shadow
+  bool transparent = false;  // alpha-blended, drawn after opaque things, far to near
 
   static Material Colored(Vec4 color) {
     Material m;

@@ -63,8 +63,8 @@ std::shared_ptr<Mesh> Revolve(std::vector<Vec2> profile, int segments) {
     for (int j = 0; j < segments; ++j) {
       const float u0 = float(j) / float(segments), u1 = float(j + 1) / float(segments);
       const float v0 = float(i) / rows, v1 = float(i + 1) / rows;
-      b.Quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j), {u0, v0}, {u1, v0},
-             {u1, v1}, {u0, v1});
+      b.Quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j), {u0, v0}, {u1, v0}, {u1, v1},
+             {u0, v1});
     }
   }
   return b.Finish();
@@ -118,7 +118,8 @@ void Mesh::Flatten() {
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
     const uint32_t idx[3] = {indices[t], indices[t + 1], indices[t + 2]};
     if (std::max({idx[0], idx[1], idx[2]}) >= positions.size()) continue;
-    Vec3 n = glm::cross(positions[idx[1]] - positions[idx[0]], positions[idx[2]] - positions[idx[0]]);
+    Vec3 n =
+        glm::cross(positions[idx[1]] - positions[idx[0]], positions[idx[2]] - positions[idx[0]]);
     const float len = glm::length(n);
     n = len > 1e-12f ? n / len : kUp;
     for (uint32_t i : idx) {
@@ -191,7 +192,8 @@ std::shared_ptr<Mesh> Mesh::Plane(Vec2 size, int subdivisions) {
   };
   for (int j = 0; j < subdivisions; ++j) {
     for (int i = 0; i < subdivisions; ++i) {
-      const float u0 = float(i) / n, u1 = float(i + 1) / n, v0 = float(j) / n, v1 = float(j + 1) / n;
+      const float u0 = float(i) / n, u1 = float(i + 1) / n, v0 = float(j) / n,
+                  v1 = float(j + 1) / n;
       b.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {u0, v0}, {u1, v0}, {u1, v1},
              {u0, v1});
     }

@@ -23,11 +23,11 @@ struct Bounds {
 
 struct Mesh {
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;    // one per position
-  std::vector<Vec4> colors;     // empty, or one per position (multiplies the material colour)
-  std::vector<Vec2> uvs;        // empty, or one per position; v grows down the texture
+  std::vector<Vec3> normals;      // one per position
+  std::vector<Vec4> colors;       // empty, or one per position (multiplies the material colour)
+  std::vector<Vec2> uvs;          // empty, or one per position; v grows down the texture
   std::vector<uint32_t> indices;  // three per triangle
-  uint64_t version = 1;         // bump after editing
+  uint64_t version = 1;           // bump after editing
 
   void Touch() { ++version; }
   size_t triangleCount() const { return indices.size() / 3; }

@@ -6,8 +6,12 @@
 
 namespace hs {
 
-void MeshRenderer::OnEnable() { World::Current().GetSystem<RenderSystem>().Register(*this); }
-void MeshRenderer::OnDisable() { World::Current().GetSystem<RenderSystem>().Unregister(*this); }
+void MeshRenderer::OnEnable() {
+  World::Current().GetSystem<RenderSystem>().Register(*this);
+}
+void MeshRenderer::OnDisable() {
+  World::Current().GetSystem<RenderSystem>().Unregister(*this);
+}
 
 Bounds MeshRenderer::worldBounds() const {
   const Vec3 origin = transform().position();

@@ -14,11 +14,11 @@ class MeshRenderer : public Component {
 
   MeshPtr mesh;
   Material material;
-  bool castShadows = true;       // into the sun's shadow map
+  bool castShadows = true;  // into the sun's shadow map
   bool receiveShadows = true;
   // At qualities without a shadow map: a soft dark disc on the ground under this object.
   bool castBlobShadow = false;
-  float blobShadowScale = 1;     // disc radius relative to the object's footprint
+  float blobShadowScale = 1;  // disc radius relative to the object's footprint
 
   // The mesh's bounds in world space (empty bounds at the object's position without a mesh).
   Bounds worldBounds() const;

@@ -16,8 +16,12 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { World::Current().GetSystem<RenderSystem>().Register(*this); }
-void ParticleSystem::OnDisable() { World::Current().GetSystem<RenderSystem>().Unregister(*this); }
+void ParticleSystem::OnEnable() {
+  World::Current().GetSystem<RenderSystem>().Register(*this);
+}
+void ParticleSystem::OnDisable() {
+  World::Current().GetSystem<RenderSystem>().Unregister(*this);
+}
 
 void ParticleSystem::Play() {
   playing_ = emitting_ = true;
@@ -32,13 +36,17 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && particleCount() < maxParticles; ++i) Spawn();
 }
 
-bool ParticleSystem::isPlaying() const { return playing_; }
+bool ParticleSystem::isPlaying() const {
+  return playing_;
+}
 
 float ParticleSystem::Jitter(float value) {
   std::uniform_real_distribution<float> d(1 - randomness, 1 + randomness);
@@ -66,7 +74,9 @@ void ParticleSystem::Spawn() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+  Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;

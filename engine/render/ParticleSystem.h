@@ -24,29 +24,29 @@ class ParticleSystem : public Component {
  public:
   // What a cycle emits.
   bool loop = true;
-  float duration = 5;            // seconds per cycle
+  float duration = 5;  // seconds per cycle
   bool playOnAwake = true;
-  float emissionRate = 10;       // particles per second while playing
-  int burstCount = 0;            // emitted at once at the start of each cycle
+  float emissionRate = 10;  // particles per second while playing
+  int burstCount = 0;       // emitted at once at the start of each cycle
   int maxParticles = 500;
   // Each particle at birth.
   float startLifetime = 1.5f;
   float startSpeed = 3;
   float startSize = 0.3f;
-  float endSize = 0.3f;          // size at death (linear in between)
+  float endSize = 0.3f;  // size at death (linear in between)
   Vec4 startColor{1, 1, 1, 1};
-  Vec4 endColor{1, 1, 1, 0};     // colour at death (linear in between)
-  float randomness = 0.25f;      // 0..1 spread of lifetime, speed and size around the start values
+  Vec4 endColor{1, 1, 1, 0};  // colour at death (linear in between)
+  float randomness = 0.25f;   // 0..1 spread of lifetime, speed and size around the start values
   // Motion.
-  float gravity = 0;             // multiples of 9.81 m/s^2 downwards
-  float spreadAngle = 25;        // degrees between the up axis and the cone's side
-  float shapeRadius = 0;         // particles start within this sphere around the emitter
-  float drag = 0;                // fraction of speed lost per second
+  float gravity = 0;       // multiples of 9.81 m/s^2 downwards
+  float spreadAngle = 25;  // degrees between the up axis and the cone's side
+  float shapeRadius = 0;   // particles start within this sphere around the emitter
+  float drag = 0;          // fraction of speed lost per second
 
-  void Play();                   // (re)starts a cycle: a burst, then emission
-  void Stop(bool clear = false); // stops emitting; live particles finish unless `clear`
+  void Play();                    // (re)starts a cycle: a burst, then emission
+  void Stop(bool clear = false);  // stops emitting; live particles finish unless `clear`
   void Clear();
-  void Emit(int count);          // extra particles now, even when stopped
+  void Emit(int count);  // extra particles now, even when stopped
   // Emitting, or a finished non-looping cycle whose particles are still alive.
   bool isPlaying() const;
   bool isEmitting() const { return emitting_; }

@@ -21,7 +21,8 @@ bool SavePng(const Image& image, const std::string& path) {
     Log::Error("SavePng: cannot open '{}' for writing", path);
     return false;
   }
-  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
+  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER),
+                                                     &spng_ctx_free);
   spng_ihdr ihdr = {};
   ihdr.width = uint32_t(image.width);
   ihdr.height = uint32_t(image.height);
@@ -30,7 +31,8 @@ bool SavePng(const Image& image, const std::string& path) {
   int err = spng_set_png_file(ctx.get(), file.get());
   if (!err) err = spng_set_ihdr(ctx.get(), &ihdr);
   if (!err) {
-    err = spng_encode_image(ctx.get(), image.rgba.data(), bytes, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    err =
+        spng_encode_image(ctx.get(), image.rgba.data(), bytes, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
   }
   if (err) {
     Log::Error("SavePng '{}': {}", path, spng_strerror(err));

@@ -26,11 +26,17 @@ bool Set(int level) {
   return true;
 }
 
-int Get() { return gLevel; }
-const QualityPreset& Current() { return Presets()[gLevel - 1]; }
+int Get() {
+  return gLevel;
+}
+const QualityPreset& Current() {
+  return Presets()[gLevel - 1];
+}
 const QualityPreset& Preset(int level) {
   return level >= 1 && level <= Count() ? Presets()[level - 1] : Current();
 }
-int Count() { return static_cast<int>(Presets().size()); }
+int Count() {
+  return static_cast<int>(Presets().size());
+}
 
 }  // namespace hs::Quality

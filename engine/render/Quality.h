@@ -8,11 +8,11 @@ namespace hs {
 
 struct QualityPreset {
   std::string name;
-  int shadowMapSize = 0;      // texels per side of the sun's shadow map; 0: blob shadows
-  bool softShadows = false;   // extra filtering taps on the shadow map
-  int msaaSamples = 0;        // 0: no multisampling
-  float particleScale = 1;    // multiplies particle emission and burst counts
-  float renderScale = 1;      // 3D view resolution relative to the window (UI stays sharp)
+  int shadowMapSize = 0;     // texels per side of the sun's shadow map; 0: blob shadows
+  bool softShadows = false;  // extra filtering taps on the shadow map
+  int msaaSamples = 0;       // 0: no multisampling
+  float particleScale = 1;   // multiplies particle emission and burst counts
+  float renderScale = 1;     // 3D view resolution relative to the window (UI stays sharp)
 };
 
 namespace Quality {

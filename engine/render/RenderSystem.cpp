@@ -21,7 +21,9 @@ void Remove(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
-RenderSettings& RenderSettings::Current() { return World::Current().GetSystem<RenderSystem>().settings; }
+RenderSettings& RenderSettings::Current() {
+  return World::Current().GetSystem<RenderSystem>().settings;
+}
 
 int RenderSystem::AddOverlaySource(std::function<void(DrawList2D&)> source) {
   const int token = nextToken_++;
@@ -37,16 +39,34 @@ void RenderSystem::RequestScreenshot(std::string path, std::function<void(bool)>
   screenshots_.push_back({std::move(path), std::move(done)});
 }
 
-void RenderSystem::Register(MeshRenderer& r) { Add(meshRenderers_, r); }
-void RenderSystem::Unregister(MeshRenderer& r) { Remove(meshRenderers_, r); }
-void RenderSystem::Register(Camera& c) { Add(cameras_, c); }
-void RenderSystem::Unregister(Camera& c) { Remove(cameras_, c); }
-void RenderSystem::Register(Light& l) { Add(lights_, l); }
-void RenderSystem::Unregister(Light& l) { Remove(lights_, l); }
-void RenderSystem::Register(ParticleSystem& p) { Add(particleSystems_, p); }
-void RenderSystem::Unregister(ParticleSystem& p) { Remove(particleSystems_, p); }
+void RenderSystem::Register(MeshRenderer& r) {
+  Add(meshRenderers_, r);
+}
+void RenderSystem::Unregister(MeshRenderer& r) {
+  Remove(meshRenderers_, r);
+}
+void RenderSystem::Register(Camera& c) {
+  Add(cameras_, c);
+}
+void RenderSystem::Unregister(Camera& c) {
+  Remove(cameras_, c);
+}
+void RenderSystem::Register(Light& l) {
+  Add(lights_, l);
+}
+void RenderSystem::Unregister(Light& l) {
+  Remove(lights_, l);
+}
+void RenderSystem::Register(ParticleSystem& p) {
+  Add(particleSystems_, p);
+}
+void RenderSystem::Unregister(ParticleSystem& p) {
+  Remove(particleSystems_, p);
+}
 
-void RenderSystem::EarlyFrame() { SdlEvents::PumpForFrame(Time::frameCount()); }
+void RenderSystem::EarlyFrame() {
+  SdlEvents::PumpForFrame(Time::frameCount());
+}
 
 void RenderSystem::Render() {
   Window* window = Window::Current();

@@ -25,13 +25,15 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int camerasDrawn = 0;
-  int shadowMapSize = 0;   // 0: no shadow map this frame
+  int shadowMapSize = 0;  // 0: no shadow map this frame
   int blobShadows = 0;
   int msaaSamples = 0;
-  int sceneWidth = 0;      // the 3D view's resolution after the render scale
+  int sceneWidth = 0;  // the 3D view's resolution after the render scale
   int sceneHeight = 0;
   int particles = 0;
   int overlayQuads = 0;
+  int gpuMeshes = 0;  // GPU copies held at the end of the frame
+  int gpuTextures = 0;
 };
 
 // Scene-wide look; scene builders set it.

@@ -20,7 +20,9 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
   return rt;
 }
 
-RenderTexture::~RenderTexture() { Registry().erase(image_.get()); }
+RenderTexture::~RenderTexture() {
+  Registry().erase(image_.get());
+}
 
 void RenderTexture::SetSize(int width, int height) {
   image_->width = std::max(width, 1);

@@ -17,7 +17,9 @@ int height() {
   const Window* w = Window::Current();
   return w ? w->drawableHeight() : gHeadlessHeight;
 }
-Vec2 size() { return {float(width()), float(height())}; }
+Vec2 size() {
+  return {float(width()), float(height())};
+}
 void SetHeadlessSize(int w, int h) {
   gHeadlessWidth = std::max(1, w);
   gHeadlessHeight = std::max(1, h);

@@ -49,9 +49,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, w->settings_.width, w->settings_.height,
-                                flags);
+  w->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       w->settings_.width, w->settings_.height, flags);
   if (!w->window_) {
     Log::Error("Window::Open: no window: {}", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -83,7 +83,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   return w;
 }
 
-Window* Window::Current() { return gCurrent; }
+Window* Window::Current() {
+  return gCurrent;
+}
 
 Window::~Window() {
   if (gCurrent == this) gCurrent = nullptr;
@@ -170,10 +172,17 @@ void Window::OnEvent(const SDL_Event& e) {
   if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return;
   bool focus = hasFocus_;
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focus = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: focus = false; break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focus = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focus = false;
+      break;
+    default:
+      break;
   }
   if (focus == hasFocus_) return;
   hasFocus_ = focus;

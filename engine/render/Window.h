@@ -23,13 +23,13 @@ enum class GraphicsApi { OpenGL33, OpenGLES30 };
 
 struct WindowSettings {
   std::string title = "Hornstorm";
-  int width = 1280;             // windowed size, in screen points
+  int width = 1280;  // windowed size, in screen points
   int height = 720;
-  bool fullscreen = false;      // borderless at the desktop's resolution
+  bool fullscreen = false;  // borderless at the desktop's resolution
   bool resizable = true;
-  bool highDpi = true;          // drawable in physical pixels on high-DPI screens
+  bool highDpi = true;  // drawable in physical pixels on high-DPI screens
   bool vsync = true;
-  int frameRateCap = 0;         // frames per second; 0: no cap beyond vsync
+  int frameRateCap = 0;  // frames per second; 0: no cap beyond vsync
   GraphicsApi api = GraphicsApi::OpenGL33;
 };
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "engine/render/Mesh.h"
 
@@ -16,17 +16,39 @@ struct Shape {
   std::function<MeshPtr()> make;
   size_t triangles;  // 0: don't check the count
   bool closed;
-  Vec3 size;         // expected extent of the bounds
+  Vec3 size;  // expected extent of the bounds
 };
 
 const Shape kShapes[] = {
-    {"box", [] { return Mesh::Box({2, 1, 3}); }, 12, true, {2, 1, 3}},
-    {"sphere", [] { return Mesh::Sphere(0.5f, 12, 8); }, 12 * 2 * (8 - 2) + 2 * 12, true, {1, 1, 1}},
+    {"box",
+     [] {
+       return Mesh::Box({2, 1, 3});
+     },
+     12,
+     true,
+     {2, 1, 3}},
+    {"sphere",
+     [] { return Mesh::Sphere(0.5f, 12, 8); },
+     12 * 2 * (8 - 2) + 2 * 12,
+     true,
+     {1, 1, 1}},
     {"capsule", [] { return Mesh::Capsule(0.5f, 2, 12, 8); }, 0, true, {1, 2, 1}},
     {"cylinder", [] { return Mesh::Cylinder(0.5f, 2, 12); }, 12 * 4, true, {1, 2, 1}},
     {"cone", [] { return Mesh::Cone(0.5f, 1, 12); }, 12 * 2, true, {1, 1, 1}},
-    {"plane", [] { return Mesh::Plane({4, 6}, 3); }, 3 * 3 * 2, false, {4, 0, 6}},
-    {"quad", [] { return Mesh::Quad({2, 1}); }, 2, false, {2, 1, 0}},
+    {"plane",
+     [] {
+       return Mesh::Plane({4, 6}, 3);
+     },
+     3 * 3 * 2,
+     false,
+     {4, 0, 6}},
+    {"quad",
+     [] {
+       return Mesh::Quad({2, 1});
+     },
+     2,
+     false,
+     {2, 1, 0}},
     {"disc", [] { return Mesh::Disc(1, 16, Vec4(1), Vec4(0)); }, 16, false, {2, 0, 2}},
 };
 
@@ -39,7 +61,8 @@ Vec3 FaceNormal(const Mesh& m, size_t t) {
 // Each edge of a closed surface borders exactly two triangles, once in each direction.
 bool IsWatertight(const Mesh& m) {
   auto key = [](Vec3 p) {
-    return std::array<long, 3>{std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)};
+    return std::array<long, 3>{std::lround(p.x * 1e4), std::lround(p.y * 1e4),
+                               std::lround(p.z * 1e4)};
   };
   std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> directed;
   for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -81,7 +104,8 @@ TEST(MeshGenerators, EveryShapeIsWellFormed) {
       EXPECT_GT(glm::dot(face, m->normals[m->indices[t]]), 0.999f);
       if (s.closed) {
         const Vec3 centroid = (m->positions[m->indices[t]] + m->positions[m->indices[t + 1]] +
-                               m->positions[m->indices[t + 2]]) / 3.0f;
+                               m->positions[m->indices[t + 2]]) /
+                              3.0f;
         EXPECT_GT(glm::dot(face, centroid - m->bounds().center()), 0) << "triangle " << t / 3;
       }
     }
@@ -129,9 +153,10 @@ TEST(MergeMeshes, MirroredPartsStayOutwardFacing) {
   for (size_t t = 0; t < merged->indices.size(); t += 3) {
     const Vec3 face = FaceNormal(*merged, t);
     EXPECT_GT(glm::dot(face, merged->normals[merged->indices[t]]), 0.999f);
-    const Vec3 centroid = (merged->positions[merged->indices[t]] +
-                           merged->positions[merged->indices[t + 1]] +
-                           merged->positions[merged->indices[t + 2]]) / 3.0f;
+    const Vec3 centroid =
+        (merged->positions[merged->indices[t]] + merged->positions[merged->indices[t + 1]] +
+         merged->positions[merged->indices[t + 2]]) /
+        3.0f;
     EXPECT_GT(glm::dot(face, centroid), 0);
   }
 }

@@ -46,14 +46,16 @@ Rgb At(const Image& img, int x, int y) {
   return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
 
-int Brightness(Rgb c) { return c[0] + c[1] + c[2]; }
+int Brightness(Rgb c) {
+  return c[0] + c[1] + c[2];
+}
 
-#define EXPECT_RGB_NEAR(actual, r, g, b, tolerance)                        \
-  do {                                                                     \
-    const Rgb a_ = (actual);                                               \
-    EXPECT_NEAR(a_[0], r, tolerance) << "red";                             \
-    EXPECT_NEAR(a_[1], g, tolerance) << "green";                           \
-    EXPECT_NEAR(a_[2], b, tolerance) << "blue";                            \
+#define EXPECT_RGB_NEAR(actual, r, g, b, tolerance) \
+  do {                                              \
+    const Rgb a_ = (actual);                        \
+    EXPECT_NEAR(a_[0], r, tolerance) << "red";      \
+    EXPECT_NEAR(a_[1], g, tolerance) << "green";    \
+    EXPECT_NEAR(a_[2], b, tolerance) << "blue";     \
   } while (0)
 
 class RenderTest : public test::WorldTest, public ::testing::WithParamInterface<GraphicsApi> {
@@ -111,9 +113,7 @@ TEST_P(RenderTest, SkyBoxAndOverlayLandWhereTheyShouldAtEverySize) {
   world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& list) {
     list.AddRect({2, 2, 12, 12}, {1, 1, 1, 1});
   });
-  const struct {
-    int width, height;
-  } sizes[] = {{320, 240}, {200, 300}};
+  const struct { int width, height; } sizes[] = {{320, 240}, {200, 300}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
     window_->SetResolution(size.width, size.height);
@@ -121,10 +121,10 @@ TEST_P(RenderTest, SkyBoxAndOverlayLandWhereTheyShouldAtEverySize) {
     ASSERT_EQ(img.width, window_->drawableWidth());
     ASSERT_EQ(img.height, window_->drawableHeight());
     ASSERT_EQ(img.width, size.width);
-    EXPECT_RGB_NEAR(At(img, img.width - 2, 1), 51, 102, 204, 3);         // sky, top-right
+    EXPECT_RGB_NEAR(At(img, img.width - 2, 1), 51, 102, 204, 3);            // sky, top-right
     EXPECT_RGB_NEAR(At(img, img.width / 2, img.height / 2), 255, 0, 0, 1);  // the box
-    EXPECT_RGB_NEAR(At(img, 7, 7), 255, 255, 255, 1);                    // the overlay quad
-    EXPECT_RGB_NEAR(At(img, 20, 20), 51, 102, 204, 3);                   // beside it, sky
+    EXPECT_RGB_NEAR(At(img, 7, 7), 255, 255, 255, 1);                       // the overlay quad
+    EXPECT_RGB_NEAR(At(img, 20, 20), 51, 102, 204, 3);                      // beside it, sky
   }
 }
 
@@ -148,7 +148,9 @@ TEST_P(RenderTest, SunCastsShadowsAtEveryQualityLevel) {
     const FrameStats& stats = world.GetSystem<RenderSystem>().lastFrameStats();
     EXPECT_EQ(stats.shadowMapSize, Quality::Current().shadowMapSize);
     EXPECT_EQ(stats.blobShadows, level == Quality::kLow ? 1 : 0);
-    EXPECT_EQ(stats.sceneWidth, int(std::lround(window_->drawableWidth() * Quality::Current().renderScale)));
+    EXPECT_EQ(stats.msaaSamples > 0, Quality::Current().msaaSamples > 0);
+    EXPECT_EQ(stats.sceneWidth,
+              int(std::lround(window_->drawableWidth() * Quality::Current().renderScale)));
   }
 }
 
@@ -188,6 +190,26 @@ TEST_P(RenderTest, OverlayTexturesFollowTheirVersionAndClipRectangles) {
   tex->Touch();
   img = Frame();
   EXPECT_RGB_NEAR(At(img, 20, 20), 0, 0, 255, 1);
+}
+
+TEST_P(RenderTest, GpuCopiesGoWithTheLastReferenceToTheirImageOrMesh) {
+  MakeCamera({0, 0, -5});
+  MeshRenderer& box = MakeMesh(Mesh::Box(), {0, 0, 0}, Unlit({1, 1, 1, 1}));
+  ImagePtr tex = Image::Create(2, 2);
+  box.material.texture = tex;
+  RenderSystem& rs = world.GetSystem<RenderSystem>();
+  world.RunFrames(1);
+  const FrameStats before = rs.lastFrameStats();
+  EXPECT_GE(before.gpuTextures, 1);
+  box.material.texture.reset();
+  tex.reset();
+  box.mesh = Mesh::Sphere();
+  world.RunFrames(1);
+  EXPECT_EQ(rs.lastFrameStats().gpuTextures, before.gpuTextures - 1);
+  // The box mesh went with its last reference; the sphere took its place.
+  EXPECT_EQ(rs.lastFrameStats().gpuMeshes, before.gpuMeshes);
+  const Image img = Frame();
+  EXPECT_RGB_NEAR(At(img, img.width / 2, img.height / 2), 255, 255, 255, 1);
 }
 
 TEST_P(RenderTest, FogFadesFarThingsToItsColour) {
