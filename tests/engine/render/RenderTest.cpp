@@ -212,6 +212,17 @@ TEST_P(RenderTest, GpuCopiesGoWithTheLastReferenceToTheirImageOrMesh) {
   EXPECT_RGB_NEAR(At(img, img.width / 2, img.height / 2), 255, 255, 255, 1);
 }
 
+TEST_P(RenderTest, TransparentMaterialsBlendOverWhatIsBehindThem) {
+  MakeCamera({0, 0, -5});
+  Material glass = Unlit({1, 1, 1, 0.5f});
+  glass.transparent = true;
+  // Created first, drawn last: transparent things wait for everything opaque.
+  MakeMesh(Mesh::Quad({3, 3}), {0, 0, 0}, glass);
+  MakeMesh(Mesh::Box(), {0, 0, 2}, Unlit({1, 0, 0, 1}));
+  const Image img = Frame();
+  EXPECT_RGB_NEAR(At(img, img.width / 2, img.height / 2), 255, 128, 128, 2);
+}
+
 TEST_P(RenderTest, FogFadesFarThingsToItsColour) {
   MakeCamera({0, 0, -5});
   MakeMesh(Mesh::Box(), {0, 0, 60}, Material::Colored({1, 0, 0, 1}));
