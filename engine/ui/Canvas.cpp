@@ -30,6 +30,14 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
+void Canvas::OnEnable() {
+  UiSystem::Get().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = World::Current().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
 Canvas& CreateCanvas(std::string name, int sortingOrder) {
   RectTransform& rt = CreateUiObject(std::move(name));
   Canvas& canvas = rt.gameObject().AddComponent<Canvas>();

@@ -25,7 +25,8 @@ class Canvas : public Component {
   // the two on a log scale, so 0.5 treats a too-wide and a too-tall screen alike.
   float matchWidthOrHeight = 0.5f;
   float constantScale = 1;
-  // Higher orders draw later, on top, and receive pointers first.
+  // Higher orders draw later, on top, and receive pointers first; among equal orders the
+  // canvas enabled last is on top.
   int sortingOrder = 0;
 
   // Pixels per layout unit on the current screen.
@@ -34,6 +35,9 @@ class Canvas : public Component {
   Vec2 size() const;
   // No other Canvas above it.
   bool isRootCanvas() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // An object with a RectTransform and a Canvas, at the root of the active scene.

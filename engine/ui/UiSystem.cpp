@@ -20,20 +20,6 @@ using ui_internal::ChildLayout;
 using ui_internal::Clip;
 using ui_internal::LayoutNode;
 
-std::vector<Canvas*> RootCanvasesInDrawOrder() {
-  std::vector<Canvas*> out;
-  World::Current().ForEachObject([&](GameObject& o) {
-    if (!o.GetComponent<RectTransform>()) return;
-    for (Canvas* c : o.GetComponents<Canvas>()) {
-      if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    }
-  });
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return out;
-}
-
 bool Clips(RectTransform& rt, const std::vector<RectTransform*>& viewports) {
   if (RectMask2D* m = rt.gameObject().GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
     return true;
@@ -60,15 +46,6 @@ void WalkTree(RectTransform& rt, const LayoutNode& node, Clip clip,
     WalkTree(*crt, ChildLayout(*crt, node), clip, viewports, visit);
   }
   if (pushed) viewports.pop_back();
-}
-
-template <class F>
-void WalkCanvases(F&& visit) {
-  std::vector<RectTransform*> viewports;
-  for (Canvas* c : RootCanvasesInDrawOrder()) {
-    RectTransform& rt = *c->gameObject().GetComponent<RectTransform>();
-    WalkTree(rt, ui_internal::ScreenLayout(c->scaleFactor()), Clip{}, viewports, visit);
-  }
 }
 
 template <class I>
@@ -105,6 +82,37 @@ void Send(const Ref<GameObject>& target, void (I::*method)(const PointerEventDat
 }
 
 }  // namespace
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  RemoveCanvas(canvas);
+  canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : canvases_) {
+    Canvas* c = ref.Get();
+    if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroying()) continue;
+    if (c->isRootCanvas() && c->gameObject().GetComponent<RectTransform>()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+template <class F>
+void UiSystem::WalkCanvases(F&& visit) const {
+  std::vector<RectTransform*> viewports;
+  for (Canvas* c : RootCanvasesInDrawOrder()) {
+    RectTransform& rt = *c->gameObject().GetComponent<RectTransform>();
+    WalkTree(rt, ui_internal::ScreenLayout(c->scaleFactor()), Clip{}, viewports, visit);
+  }
+}
 
 void UiSystem::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) {

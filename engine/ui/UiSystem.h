@@ -57,6 +57,10 @@ class UiSystem : public WorldSystem {
 
   ToastQueue& toasts() { return toasts_; }
 
+  // Enabled canvases, kept by the canvases themselves.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
   void AfterUpdate(float dt) override;
   void Render() override;
 
@@ -73,11 +77,15 @@ class UiSystem : public WorldSystem {
   PointerEventData EventData(int id, const PointerState& s, Vec2 delta) const;
   void Release(int pointerId, Vec2 position, bool allowClick);
   void DrawToast();
+  std::vector<Canvas*> RootCanvasesInDrawOrder() const;
+  template <class F>
+  void WalkCanvases(F&& visit) const;
 
   Vec2 screenSize_{1280, 720};
   DrawList2D drawList_;
   uint64_t builtFrame_ = ~uint64_t{0};  // no frame yet
   std::map<int, PointerState> pointers_;
+  std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
   ToastQueue toasts_;
 };
 

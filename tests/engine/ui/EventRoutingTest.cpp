@@ -44,6 +44,18 @@ TEST_F(EventRoutingTest, TheTopmostTargetTakesThePress) {
          highCanvas.sortingOrder = 3;
        },
        "low:down"},
+      {"canvas enabled later, same order",
+       [](RectTransform&, RectTransform& high, Canvas&, Canvas& secondCanvas) {
+         high.transform().SetParent(&secondCanvas.transform(), false);
+       },
+       "high:down"},
+      {"canvas enabled again goes on top",
+       [](RectTransform&, RectTransform& high, Canvas& firstCanvas, Canvas& secondCanvas) {
+         high.transform().SetParent(&secondCanvas.transform(), false);
+         firstCanvas.SetEnabled(false);
+         firstCanvas.SetEnabled(true);
+       },
+       "low:down"},
       {"top graphic not a raycast target",
        [](RectTransform&, RectTransform& high, Canvas&, Canvas&) {
          high.gameObject().GetComponent<UiImage>()->raycastTarget = false;

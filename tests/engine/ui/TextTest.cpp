@@ -106,6 +106,44 @@ TEST(FontTest, AFileThatIsNotAFontLoadsAsNothing) {
   Log::SetConsoleLevel(LogLevel::Info);
 }
 
+TEST(FontTest, TheAtlasGrowsWithoutMovingGlyphsAndStartsAgainWhenFull) {
+  FontPtr font = Font::Load(Font::kRegularPath);
+  ASSERT_NE(font, nullptr);
+  const Font::AtlasGlyph first = *font->GetGlyph('A', 128);
+  auto region = [&](const Font::AtlasGlyph& g) {
+    std::vector<uint8_t> alpha;
+    const Image& atlas = *font->atlas();
+    for (int y = g.y; y < g.y + g.height; ++y) {
+      for (int x = g.x; x < g.x + g.width; ++x) {
+        alpha.push_back(atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3]);
+      }
+    }
+    return alpha;
+  };
+  const std::vector<uint8_t> firstPixels = region(first);
+  const int startHeight = font->atlas()->height;
+
+  Log::SetConsoleLevel(LogLevel::Warning);
+  LogCapture capture;
+  char32_t c = 'B';
+  while (font->atlas()->height == startHeight) ASSERT_NE(font->GetGlyph(c++, 128), nullptr);
+  EXPECT_TRUE(font->IsInAtlas('A', 128));
+  EXPECT_EQ(region(first), firstPixels);
+  EXPECT_EQ(font->UvRect(first).w,
+            static_cast<float>(first.y + first.height) / font->atlas()->height);
+
+  // Cyrillic and Greek capitals at the largest bucket until the atlas is full.
+  for (char32_t k = 0x0400; k < 0x0400 + 600 && !capture.Contains("full"); ++k) {
+    if (!font->HasGlyph(k)) continue;
+    ASSERT_NE(font->GetGlyph(k, 128), nullptr);
+  }
+  EXPECT_TRUE(capture.Contains(LogLevel::Info, "full"));
+  EXPECT_FALSE(font->IsInAtlas('A', 128));
+  ASSERT_NE(font->GetGlyph('A', 128), nullptr);
+  EXPECT_TRUE(font->IsInAtlas('A', 128));
+  Log::SetConsoleLevel(LogLevel::Info);
+}
+
 TEST(TextLayoutTest, WrappingBreaksAtSpacesAndInsideLongWords) {
   Font& font = Regular();
   const float size = 20;
