@@ -8,7 +8,11 @@
 
 namespace hs {
 namespace {
-World* gCurrent = nullptr;
+// Worlds nest (a test may make one inside another); the newest living one is current.
+std::vector<World*>& Worlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kFixed = 0, kUpdate = 1, kLate = 2;
 
@@ -18,10 +22,7 @@ std::map<std::string, SceneDefinition, std::less<>>& SceneRegistry() {
 }
 }  // namespace
 
-World::World() : active_(std::make_unique<Scene>("")) {
-  previous_ = gCurrent;
-  gCurrent = this;
-}
+World::World() : active_(std::make_unique<Scene>("")) { Worlds().push_back(this); }
 
 World::~World() {
   for (Scene* s : {active_.get(), &kept_}) {
@@ -33,19 +34,19 @@ World::~World() {
   }
   routines_.clear();
   while (!systems_.empty()) systems_.pop_back();
-  gCurrent = previous_;
+  std::erase(Worlds(), this);
 }
 
 World& World::Current() {
-  if (!gCurrent) {
+  if (Worlds().empty()) {
     Log::Error("No World exists; creating one so the call can proceed");
-    static World fallback;
-    return fallback;
+    static World* fallback = new World();  // lives to the end, like a world left open
+    return *fallback;
   }
-  return *gCurrent;
+  return *Worlds().back();
 }
 
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() { return Worlds().empty() ? nullptr : Worlds().back(); }
 
 // --- the frame ---------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 #pragma once
-// The World runs the frame. One World is current at a time (tests make one each).
+// The World runs the frame. The newest living World is current (tests make one each).
 //
 // A frame, in order:
 //   1. systems' EarlyFrame (input polling)
@@ -177,7 +177,6 @@ class World {
   std::string pendingScene_;
   std::shared_ptr<AsyncOperation> pendingOp_;
   size_t pendingPrepared_ = 0;
-  World* previous_ = nullptr;
 };
 
 // Finding things in the open scenes (the active one and the kept one).

@@ -96,5 +96,14 @@ TEST(WorldLifetime, InstancesFromAnEarlierWorldReadAsAbsent) {
   EXPECT_FALSE(Keeper::instance);
 }
 
+TEST(WorldLifetime, ReplacingAWorldKeepsTheNewOneCurrent) {
+  auto first = std::make_unique<World>();
+  auto second = std::make_unique<World>();
+  first.reset();  // the older world goes while the newer lives
+  EXPECT_EQ(World::TryCurrent(), second.get());
+  second.reset();
+  EXPECT_EQ(World::TryCurrent(), nullptr);
+}
+
 }  // namespace
 }  // namespace hs
