@@ -79,6 +79,10 @@ const CorruptCase kCorruptCases[] = {
      true},
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CorruptStore : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptStore, IsMovedAsideAndAFreshStoreWorks) {
@@ -151,6 +155,10 @@ const UnwritableCase kUnwritableCases[] = {
      },
      {{"coins", 300}}},
 };
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnwritableStore : public ::testing::TestWithParam<UnwritableCase> {};
 
