@@ -58,7 +58,7 @@ void World::Step(float dt) {
   c.unscaledTime += dt;
   c.time += c.deltaTime;
 
-  for (auto& s : systems_) s->EarlyFrame();
+  ForEachSystem([](WorldSystem& s) { s.EarlyFrame(); });
 
   StartPass();
   c.accumulator += c.deltaTime;
@@ -70,7 +70,7 @@ void World::Step(float dt) {
     c.inFixedStep = true;
     StartPass();
     RunList(kFixed);
-    for (auto& s : systems_) s->PhysicsStep(c.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem& s) { s.PhysicsStep(c.fixedDeltaTime); });
     ++c.stepCount;
     c.inFixedStep = false;
     ResumeRoutines(WaitKind::PhysicsStep);
@@ -83,9 +83,9 @@ void World::Step(float dt) {
   RunList(kUpdate);
   ResumeRoutines(WaitKind::Frame);
   RunInvocations();
-  for (auto& s : systems_) s->AfterUpdate(c.deltaTime);
+  ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(c.deltaTime); });
   RunList(kLate);
-  for (auto& s : systems_) s->Render();
+  ForEachSystem([](WorldSystem& s) { s.Render(); });
   ResumeRoutines(WaitKind::EndOfFrame);
   FlushDestroyed();
   CompactLists();
@@ -252,7 +252,7 @@ void World::DestroyNow(GameObject& root) {
   const std::vector<Transform*> kids = root.transform().children();
   for (Transform* k : kids) DestroyNow(k->gameObject());
   root.destroying_ = true;
-  for (auto& s : systems_) s->OnObjectDestroying(root);
+  ForEachSystem([&](WorldSystem& s) { s.OnObjectDestroying(root); });
   for (size_t i = 0; i < root.components_.size(); ++i) {
     Component& c = *root.components_[i];
     if (c.enabledCalled_) OnComponentDisabled(c);
@@ -490,7 +490,7 @@ void World::LoadSceneNow(const std::string& name) {
   BeginConstruction();
   if (it->second.build) it->second.build(*active_);
   EndConstruction();
-  for (auto& s : systems_) s->OnSceneLoaded(*active_);
+  ForEachSystem([&](WorldSystem& s) { s.OnSceneLoaded(*active_); });
 }
 
 std::vector<GameObject*> Scene::RootObjects() const {

@@ -134,6 +134,11 @@ class World {
   std::vector<Invocation>& invocations() { return invocations_; }
 
  private:
+  // By index: a system's hook may create another system (the list grows, never shrinks).
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+  }
   void StartPass();
   void RunList(int list);
   void ResumeRoutines(WaitKind kind);

@@ -105,5 +105,20 @@ TEST(WorldLifetime, ReplacingAWorldKeepsTheNewOneCurrent) {
   EXPECT_EQ(World::TryCurrent(), nullptr);
 }
 
+struct LateSystem : WorldSystem {
+  int frames = 0;
+  void EarlyFrame() override { ++frames; }
+};
+struct SpawningSystem : WorldSystem {
+  void EarlyFrame() override { World::Current().GetSystem<LateSystem>(); }
+};
+
+TEST(WorldLifetime, ASystemCreatedByAnotherSystemsHookJoinsSafely) {
+  World w;
+  w.GetSystem<SpawningSystem>();
+  w.RunFrames(3);
+  EXPECT_EQ(w.GetSystem<LateSystem>().frames, 3);
+}
+
 }  // namespace
 }  // namespace hs
