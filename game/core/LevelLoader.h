@@ -1,0 +1,100 @@
+#pragma once
+// Reads the level records of one arena and side from a JSON file and checks them.
+//
+// Files (in content/levels/): stadium-player.json, street-player.json, seesaw-player.json,
+// stadium-bull.json, street-bull.json, seesaw-bull.json. Each holds
+//
+//   {"levels": [ {record of level 0}, {record of level 1}, ... ]}
+//
+// where a record is an object with exactly the fields of its type in LevelRecords.h, e.g. for
+// stadium-bull.json:
+//
+//   {"levelReward": 100, "levelTime": 60,
+//    "bullInstantiatePos": {"position": [0, 0, -8], "rotation": [0, 0, 0]},
+//    "humanPos": [{"position": [2, 0, 5], "rotation": [0, 180, 0]}],
+//    "humans": ["Civilian"]}
+//
+// Field values:
+//   int              a JSON integer in the 32-bit range (3.0 and "3" are wrong types)
+//   Pose             {"position": [x, y, z], "rotation": [x, y, z]}, finite numbers; rotation
+//                    is Euler degrees, both members required
+//   PrefabName       a non-empty string naming a registered prefab (see Options)
+//   SceneObjectName  a non-empty string naming an object of the gameplay scene
+//   arrays           JSON arrays of the above; parallel arrays must have equal lengths
+// Also required: levelTime above 0, noOfPlayers and targetKills not negative, at least one
+// checkpoint, and (see Options) at least LevelCounts::For(...) levels. A field the record does
+// not have is ignored with a warning (a likely misspelling).
+//
+// The first fault stops the load of that file: the result then holds no levels and an error
+// that names the file, the level index and the field, and the message is logged. Nothing
+// throws out of the loader.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/Enums.h"
+#include "game/core/LevelRecords.h"
+
+namespace hs {
+
+struct LevelLoadError {
+  std::string file;     // file name as given (no folder)
+  int level = -1;       // index of the faulty record; -1 for faults of the whole file
+  std::string field;    // e.g. "bullInstantiatePos[2].rotation"; empty when not about a field
+  std::string message;  // the whole line: "<file>: level <i>: field '<field>': <what>"
+};
+
+template <class Record>
+struct LevelLoadResult {
+  std::vector<Record> levels;
+  std::optional<LevelLoadError> error;
+  bool ok() const { return !error.has_value(); }
+};
+
+// All six arrays, named as the gameplay hub names them.
+struct LevelSet {
+  std::vector<StadiumPlayerLevelInfo> stadiumPlayerLevelInfo;
+  std::vector<StreetPlayerLevelInfo> streetPlayerLevelInfo;
+  std::vector<SeesawPlayerLevelInfo> seesawPlayerLevelInfo;
+  std::vector<StadiumBullLevelInfo> stadiumBullLevelInfo;
+  std::vector<LevelInfo> levelInfo;
+  std::vector<SeesawBullLevelInfo> seesawBullLevelInfo;
+  // Number of records of an arena and side.
+  int Count(Environment environment, CharacterType side) const;
+};
+
+struct LevelSetResult {
+  LevelSet levels;
+  std::optional<LevelLoadError> error;  // the first file that failed; later files are not read
+  bool ok() const { return !error.has_value(); }
+};
+
+namespace LevelLoader {
+
+// Where the game's level files are, relative to the content root.
+inline constexpr const char* kFolder = "content/levels";
+
+struct Options {
+  // Every template must name a prefab registered with Prefabs::Register.
+  bool checkPrefabs = true;
+  // Each file must hold at least LevelCounts::For(its arena, its side) levels.
+  bool checkLevelCount = true;
+};
+
+const char* FileName(Environment environment, CharacterType side);
+
+// One file; Record is one of the six record types.
+template <class Record>
+LevelLoadResult<Record> LoadFile(const std::filesystem::path& file, const Options& options = {});
+// The same from text already read; `fileName` is used in messages.
+template <class Record>
+LevelLoadResult<Record> Parse(std::string_view text, std::string_view fileName,
+                              const Options& options = {});
+
+// The six files of `folder`.
+LevelSetResult LoadFolder(const std::filesystem::path& folder, const Options& options = {});
+
+}  // namespace LevelLoader
+}  // namespace hs

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "game/core/LevelLoader.h"
+#include "tests/support/TestSupport.h"
+
+namespace hs {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::filesystem::path kFixtures = HS_CORE_FIXTURES;
+
+LevelLoader::Options FixtureOptions() {
+  LevelLoader::Options options;
+  options.checkLevelCount = false;  // the fixtures hold one or two levels each
+  return options;
+}
+
+// Loads `path` as the record type that `file` holds; the error, if any.
+template <class Record>
+std::optional<LevelLoadError> ErrorOf(const std::filesystem::path& path) {
+  auto r = LevelLoader::LoadFile<Record>(path, FixtureOptions());
+  if (!r.ok()) {
+    EXPECT_TRUE(r.levels.empty()) << "a failed load hands out no levels";
+  }
+  return r.error;
+}
+
+std::optional<LevelLoadError> LoadErrorOf(const std::string& file,
+                                          const std::filesystem::path& path) {
+  if (file == "stadium-player.json") return ErrorOf<StadiumPlayerLevelInfo>(path);
+  if (file == "street-player.json") return ErrorOf<StreetPlayerLevelInfo>(path);
+  if (file == "seesaw-player.json") return ErrorOf<SeesawPlayerLevelInfo>(path);
+  if (file == "stadium-bull.json") return ErrorOf<StadiumBullLevelInfo>(path);
+  if (file == "street-bull.json") return ErrorOf<LevelInfo>(path);
+  return ErrorOf<SeesawBullLevelInfo>(path);
+}
+
+class LevelLoaderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* name : {"FixtureBull", "FixtureCivilian"}) {
+      Prefabs::Register(Prefab(name, [](GameObject&) {}));
+    }
+  }
+  void SetUp() override { Log::SetConsoleLevel(LogLevel::Exception); }
+  void TearDown() override { Log::SetConsoleLevel(LogLevel::Info); }
+
+  static Json ReadFixture(const std::string& file) {
+    std::ifstream in(kFixtures / file);
+    return Json::parse(in);
+  }
+  // Writes `json` under `file` in the temporary folder and returns its path.
+  std::filesystem::path Write(const std::string& file, const std::string& text) {
+    const auto path = dir.path() / file;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(LevelLoaderTest, TheFixtureFolderLoadsIntoAllSixArrays) {
+  const LevelSetResult result = LevelLoader::LoadFolder(kFixtures, FixtureOptions());
+  ASSERT_TRUE(result.ok()) << result.error->message;
+  const LevelSet& s = result.levels;
+
+  ASSERT_EQ(s.stadiumPlayerLevelInfo.size(), 1u);
+  const StadiumPlayerLevelInfo& sp = s.stadiumPlayerLevelInfo[0];
+  EXPECT_EQ(sp.levelReward, 100);
+  EXPECT_EQ(sp.bulls, (std::vector<PrefabName>{"FixtureBull", "FixtureBull"}));
+  ASSERT_EQ(sp.checkPointPos.size(), 2u);
+  EXPECT_EQ(sp.checkPointPos[1].position, Vec3(10, 0, 20));
+  EXPECT_EQ(sp.checkPointPos[1].eulerAngles, Vec3(0, 90, 0));
+  EXPECT_EQ(sp.cameraFlyStartPos.position, Vec3(0, 30, -40));
+  const Vec3 turned = sp.checkPointPos[1].rotation() * kForward;
+  EXPECT_NEAR(turned.x, 1.0f, 1e-5f) << "a +90 degree turn about y faces right";
+
+  ASSERT_EQ(s.streetPlayerLevelInfo.size(), 1u);
+  EXPECT_EQ(s.streetPlayerLevelInfo[0].gifts,
+            (std::vector<SceneObjectName>{"StreetGift1", "StreetGift2"}));
+  ASSERT_EQ(s.seesawPlayerLevelInfo.size(), 1u);
+  EXPECT_EQ(s.seesawPlayerLevelInfo[0].levelTime, 45);
+  EXPECT_EQ(s.seesawPlayerLevelInfo[0].noOfPlayers, 2);
+  EXPECT_EQ(s.seesawPlayerLevelInfo[0].bull, "FixtureBull");
+
+  ASSERT_EQ(s.stadiumBullLevelInfo.size(), 2u);
+  EXPECT_EQ(s.stadiumBullLevelInfo[0].humanPos[1].position, Vec3(-2.5f, 0, 6));
+  EXPECT_TRUE(s.stadiumBullLevelInfo[1].humans.empty()) << "an empty crowd is allowed";
+
+  ASSERT_EQ(s.levelInfo.size(), 1u);
+  const LevelInfo& sb = s.levelInfo[0];
+  EXPECT_EQ(sb.targetKills, 5);
+  EXPECT_EQ(sb.pathCounter, (std::vector<int>{0, 3}));
+  EXPECT_EQ(sb.targetPaths, (std::vector<SceneObjectName>{"StreetPathA", "StreetPathB"}));
+  EXPECT_EQ(sb.humanStartPositions[1].position, Vec3(-1, 0, 14));
+  EXPECT_EQ(s.seesawBullLevelInfo.at(0).noOfPlayers, 4);
+
+  EXPECT_EQ(s.Count(Environment::Stadium, CharacterType::Bull), 2);
+  EXPECT_EQ(s.Count(Environment::Street, CharacterType::Bull), 1);
+}
+
+// A broken copy of one fixture: `level` is the record changed (copies of level 0 are appended
+// when the fixture has fewer), `field` the name the message must carry.
+struct BrokenCase {
+  const char* file;
+  int level;
+  std::function<void(Json&)> breakIt;
+  const char* field;
+  const char* fault;
+};
+
+TEST_F(LevelLoaderTest, ABrokenRecordStopsTheLoadNamingFileLevelAndField) {
+  const BrokenCase cases[] = {
+      {"stadium-bull.json", 1, [](Json& r) { r.erase("levelTime"); }, "levelTime", "missing"},
+      {"seesaw-player.json", 0, [](Json& r) { r["levelTime"] = 12.5; }, "levelTime",
+       "expected an integer"},
+      {"seesaw-bull.json", 3, [](Json& r) { r["noOfPlayers"] = "4"; }, "noOfPlayers",
+       "found a string"},
+      {"seesaw-bull.json", 0, [](Json& r) { r["levelReward"] = 5000000000LL; }, "levelReward",
+       "32-bit"},
+      {"street-bull.json", 2,
+       [](Json& r) {
+         r["pathCounter"] = {0, true};
+       },
+       "pathCounter[1]", "expected an integer"},
+      {"street-bull.json", 0, [](Json& r) { r["humanStartPositions"].erase(1); },
+       "humanStartPositions", "'persons' has 2"},
+      {"street-bull.json", 1, [](Json& r) { r["targetPaths"].push_back("StreetPathC"); },
+       "targetPaths", "has 3 entries"},
+      {"street-bull.json", 0, [](Json& r) { r["pathCounter"] = {0}; }, "pathCounter",
+       "'persons' has 2"},
+      {"stadium-bull.json", 0, [](Json& r) { r["humans"].push_back("FixtureCivilian"); },
+       "humanPos", "'humans' has 3"},
+      {"stadium-player.json", 0, [](Json& r) { r["bullInstantiatePos"][1].erase("rotation"); },
+       "bullInstantiatePos[1].rotation", "missing"},
+      {"stadium-player.json", 0,
+       [](Json& r) {
+         r["cameraEndPos"]["position"] = {1, 2};
+       },
+       "cameraEndPos.position", "three numbers"},
+      {"stadium-player.json", 0, [](Json& r) { r["checkPointPos"] = Json::array(); },
+       "checkPointPos", "at least one"},
+      {"stadium-player.json", 0,
+       [](Json& r) {
+         r["playerStartPos"] = Json::array({0, 0, 0});
+       },
+       "playerStartPos", "expected a pose"},
+      {"street-player.json", 0, [](Json& r) { r["gifts"][0] = ""; }, "gifts[0]", "empty"},
+      {"street-player.json", 0, [](Json& r) { r["bulls"][0] = 7; }, "bulls[0]",
+       "expected a prefab name"},
+      {"seesaw-player.json", 0, [](Json& r) { r["bull"] = "NoSuchBull"; }, "bull",
+       "not registered"},
+      {"seesaw-bull.json", 0, [](Json& r) { r["levelTime"] = 0; }, "levelTime", "at least 1"},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " level " + std::to_string(c.level) + " " + c.field);
+    Json doc = ReadFixture(c.file);
+    Json& levels = doc["levels"];
+    while (static_cast<int>(levels.size()) <= c.level) levels.push_back(levels[0]);
+    c.breakIt(levels[static_cast<size_t>(c.level)]);
+    const auto path = Write(c.file, doc.dump(2));
+
+    LogCapture log;
+    const std::optional<LevelLoadError> fault = LoadErrorOf(c.file, path);
+    ASSERT_TRUE(fault.has_value());
+    const LevelLoadError& error = *fault;
+    EXPECT_EQ(error.file, c.file);
+    EXPECT_EQ(error.level, c.level);
+    EXPECT_EQ(error.field, c.field);
+    EXPECT_NE(error.message.find(c.file), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find("level " + std::to_string(c.level)), std::string::npos)
+        << error.message;
+    EXPECT_NE(error.message.find(std::string("'") + c.field + "'"), std::string::npos)
+        << error.message;
+    EXPECT_NE(error.message.find(c.fault), std::string::npos) << error.message;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, error.message));
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(LevelLoaderTest, FaultsOfTheWholeFileNameTheFile) {
+  struct FileCase {
+    const char* text;
+    const char* field;
+    const char* fault;
+  };
+  const FileCase cases[] = {
+      {"{\"levels\": [", "", "not valid JSON"},
+      {"[1, 2]", "", "expected an object"},
+      {"{\"level\": []}", "levels", "missing"},
+      {"{\"levels\": {}}", "levels", "expected an array"},
+  };
+  for (const FileCase& c : cases) {
+    auto r = LevelLoader::Parse<SeesawBullLevelInfo>(c.text, "seesaw-bull.json", FixtureOptions());
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error->level, -1);
+    EXPECT_EQ(r.error->field, c.field);
+    EXPECT_NE(r.error->message.find("seesaw-bull.json"), std::string::npos);
+    EXPECT_NE(r.error->message.find(c.fault), std::string::npos) << r.error->message;
+  }
+  auto notObject =
+      LevelLoader::Parse<SeesawBullLevelInfo>("{\"levels\": [3]}", "x.json", FixtureOptions());
+  ASSERT_FALSE(notObject.ok());
+  EXPECT_EQ(notObject.error->level, 0);
+
+  auto missing = LevelLoader::LoadFile<LevelInfo>(dir.path() / "street-bull.json");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error->message.find("cannot be read"), std::string::npos);
+}
+
+TEST_F(LevelLoaderTest, TooFewLevelsForTheSelectionIsAFault) {
+  auto r = LevelLoader::LoadFile<StadiumBullLevelInfo>(kFixtures / "stadium-bull.json");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error->field, "levels");
+  EXPECT_NE(r.error->message.find("offers 10"), std::string::npos) << r.error->message;
+
+  Json doc = ReadFixture("street-bull.json");
+  while (doc["levels"].size() < 15) doc["levels"].push_back(doc["levels"][0]);
+  auto full = LevelLoader::LoadFile<LevelInfo>(Write("street-bull.json", doc.dump()));
+  ASSERT_TRUE(full.ok()) << full.error->message;
+  EXPECT_EQ(full.levels.size(), 15u);
+}
+
+TEST_F(LevelLoaderTest, AnUnknownFieldIsWarnedAboutAndIgnored) {
+  Json doc = ReadFixture("seesaw-bull.json");
+  doc["levels"][0]["levelTimee"] = 30;
+  LogCapture log;
+  auto r =
+      LevelLoader::Parse<SeesawBullLevelInfo>(doc.dump(), "seesaw-bull.json", FixtureOptions());
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "level 0: field 'levelTimee'"));
+  EXPECT_EQ(r.levels[0].levelTime, 30);
+}
+
+TEST(LevelCounts, BothStreetSetUpsHaveFifteenLevelsTheOthersTen) {
+  struct Case {
+    Environment environment;
+    CharacterType side;
+    int count;
+    const char* file;
+  };
+  const Case cases[] = {
+      {Environment::Stadium, CharacterType::Player, 10, "stadium-player.json"},
+      {Environment::Street, CharacterType::Player, 15, "street-player.json"},
+      {Environment::Seesaw, CharacterType::Player, 10, "seesaw-player.json"},
+      {Environment::Stadium, CharacterType::Bull, 10, "stadium-bull.json"},
+      {Environment::Street, CharacterType::Bull, 15, "street-bull.json"},
+      {Environment::Seesaw, CharacterType::Bull, 10, "seesaw-bull.json"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LevelCounts::For(c.environment, c.side), c.count) << c.file;
+    EXPECT_STREQ(LevelLoader::FileName(c.environment, c.side), c.file);
+  }
+}
+
+}  // namespace
+}  // namespace hs
