@@ -8,7 +8,7 @@ packages=(
   libglm-dev libbullet-dev librecast-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libspng-dev
   libfreetype-dev fonts-dejavu-core libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
 )
 missing=()
 for p in "${packages[@]}"; do

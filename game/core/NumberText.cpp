@@ -85,8 +85,12 @@ std::string GroupSeparatorOfLocale(std::string_view localeName) {
   return result;
 }
 
+std::string GroupSeparatorFromEnvironment() {
+  return GroupSeparatorOfLocale(EnvironmentLocaleName());
+}
+
 const std::string& LocaleGroupSeparator() {
-  static const std::string separator = GroupSeparatorOfLocale(EnvironmentLocaleName());
+  static const std::string separator = GroupSeparatorFromEnvironment();
   return separator;
 }
 

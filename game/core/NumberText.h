@@ -27,7 +27,9 @@ std::string CounterText(int value);
 // then LANG). A "C"/"POSIX" locale, an unset or unknown one, or one without a separator gives
 // the English ",". Read once and kept: the device locale does not change under a running game.
 const std::string& LocaleGroupSeparator();
-// The separator of one named locale, by the same rules; not cached.
+// The same, read from the environment now rather than once.
+std::string GroupSeparatorFromEnvironment();
+// The separator of one named locale, by the same rules.
 std::string GroupSeparatorOfLocale(std::string_view localeName);
 
 }  // namespace hs

@@ -49,10 +49,12 @@ void AnalyticsService::Initialize(const AnalyticsConfig& config) {
                  config.endpoint, kFileName);
   }
   std::error_code ec;
-  std::filesystem::create_directories(config.folder, ec);
+  if (!config.folder.empty()) std::filesystem::create_directories(config.folder, ec);
   filePath_ = config.folder / kFileName;
-  file_.open(filePath_, std::ios::out | std::ios::app | std::ios::binary);
-  if (!file_) {
+  // No folder is a configuration fault, not a licence to write into the working directory.
+  if (!config.folder.empty())
+    file_.open(filePath_, std::ios::out | std::ios::app | std::ios::binary);
+  if (!file_.is_open()) {
     Log::Error("Analytics: cannot open {} for writing; events will be discarded",
                filePath_.string());
   }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/core/NumberText.h"
+#include "tests/support/TestSupport.h"
 
 namespace hs {
 namespace {
@@ -41,6 +47,89 @@ TEST(MoneyText, AtLeastThreeDigitsGroupedByThousands) {
 TEST(MoneyText, PlainAndUnknownLocalesGroupTheEnglishWay) {
   for (const char* name : {"", "C", "POSIX", "C.UTF-8", "C.utf8", "xx_NOWHERE.UTF-8"}) {
     EXPECT_EQ(GroupSeparatorOfLocale(name), ",") << "locale '" << name << "'";
+  }
+}
+
+// Real locales compiled from the system's locale sources into a private folder, so the test
+// does not depend on which locales the machine has generated.
+class DeviceLocale : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder.emplace();
+    std::string command;
+    for (const char* name : kLocales) {
+      command += std::string("localedef -i ") + name + " -f UTF-8 '" + folder->str() + "/" + name +
+                 ".utf8' >/dev/null 2>&1 & ";
+    }
+    command += "wait";
+    compiled = std::system(command.c_str()) == 0;
+    for (const char* name : kLocales) {
+      compiled =
+          compiled && std::filesystem::is_directory(folder->path() / (name + std::string(".utf8")));
+    }
+  }
+  static void TearDownTestSuite() { folder.reset(); }
+
+  void SetUp() override {
+    if (!compiled) GTEST_SKIP() << "localedef or the locale sources (package locales) missing";
+    for (const char* v : kVariables) {
+      const char* value = std::getenv(v);
+      saved.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(v);
+    }
+    setenv("LOCPATH", folder->str().c_str(), 1);
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < saved.size(); ++i) {
+      if (saved[i]) {
+        setenv(kVariables[i], saved[i]->c_str(), 1);
+      } else {
+        unsetenv(kVariables[i]);
+      }
+    }
+  }
+
+  static constexpr const char* kLocales[] = {"de_DE", "fr_FR", "en_US"};
+  static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
+  static inline std::optional<test::TempDir> folder;
+  static inline bool compiled = true;
+  std::vector<std::optional<std::string>> saved;
+};
+
+TEST_F(DeviceLocale, TheSeparatorComesFromTheLocale) {
+  EXPECT_EQ(MoneyText(40000, GroupSeparatorOfLocale("de_DE.UTF-8")), "40.000");
+  EXPECT_EQ(MoneyText(40000, GroupSeparatorOfLocale("fr_FR.UTF-8")), "40\u202f000");
+  EXPECT_EQ(MoneyText(40000, GroupSeparatorOfLocale("en_US.UTF-8")), "40,000");
+}
+
+TEST_F(DeviceLocale, LcAllThenLcNumericThenLangDecide) {
+  struct Case {
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lang;
+    const char* separator;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, ","},
+      {nullptr, nullptr, "de_DE.UTF-8", "."},
+      {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "\u202f"},
+      {"en_US.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", ","},
+      {"C", nullptr, "de_DE.UTF-8", ","},
+      {"", nullptr, "de_DE.UTF-8", "."},
+  };
+  for (const Case& c : cases) {
+    const std::pair<const char*, const char*> vars[] = {
+        {"LC_ALL", c.lcAll}, {"LC_NUMERIC", c.lcNumeric}, {"LANG", c.lang}};
+    for (const auto& [name, value] : vars) {
+      if (value) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+    EXPECT_EQ(GroupSeparatorFromEnvironment(), c.separator)
+        << (c.lcAll ? c.lcAll : "-") << " / " << (c.lcNumeric ? c.lcNumeric : "-") << " / "
+        << (c.lang ? c.lang : "-");
   }
 }
 

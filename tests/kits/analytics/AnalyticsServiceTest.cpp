@@ -131,6 +131,14 @@ TEST(AnalyticsWriter, AnUnwritableFolderIsLoggedAndNeverReachesTheCaller) {
   service.LogEvent("lost", {{"seq", 1}});
   service.Flush();
   EXPECT_EQ(service.writtenCount(), 0u);
+
+  log.Clear();
+  service.Initialize({});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "events.jsonl")) << "no folder is refused too";
+  service.LogEvent("lost", {{"seq", 2}});
+  service.Flush();
+  EXPECT_EQ(service.writtenCount(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(AnalyticsService::kFileName));
   Log::SetConsoleLevel(LogLevel::Info);
 }
 
