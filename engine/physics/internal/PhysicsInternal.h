@@ -1,0 +1,176 @@
+#pragma once
+// Inside the physics module: the Bullet objects behind the components and the world state
+// that keeps them in step with the scene. Nothing outside engine/physics includes this.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+
+namespace hs {
+class Collider;
+class Rigidbody;
+}  // namespace hs
+
+namespace hs::physics_internal {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform MakeTransform(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// What a Bullet collision object stands for; every object's user pointer is one.
+struct ObjectRecord {
+  Rigidbody* body = nullptr;  // the body it is part of, if any
+  // The one collider of an object of its own; null for a body's compound, whose child shape
+  // index names the collider in `children`.
+  Collider* collider = nullptr;
+  const std::vector<Collider*>* children = nullptr;
+  int layer = 0;
+  bool trigger = false;
+  bool dynamic = false;  // the compound of a non-kinematic body
+
+  Collider* ColliderAt(int childIndex) const {
+    if (collider) return collider;
+    if (!children || childIndex < 0 || childIndex >= int(children->size())) return nullptr;
+    return (*children)[childIndex];
+  }
+};
+
+inline ObjectRecord* RecordOf(const btCollisionObject* o) {
+  return o ? static_cast<ObjectRecord*>(o->getUserPointer()) : nullptr;
+}
+
+struct ColliderState {
+  // Mesh data outlives the shape that points into it (members go in reverse order).
+  std::vector<btVector3> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btTriangleInfoMap> meshEdges;
+  std::unique_ptr<btCollisionShape> shape;
+  // Static colliders, triggers and concave parts are Bullet objects of their own.
+  std::unique_ptr<btCollisionObject> object;
+  ObjectRecord record;
+  bool inWorld = false;
+  bool needsReadd = false;
+  bool registered = false;
+  Rigidbody* owner = nullptr;
+  bool ownerKnown = false;
+  uint64_t seenVersion = 0;
+  Vec3 builtScale{-1};
+  bool shapeDirty = true;
+  bool warnedEmpty = false;
+};
+
+struct BodyState {
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<Collider*> members;   // every collider attached to this body
+  std::vector<Collider*> children;  // compound child index → collider
+  ObjectRecord record;
+  bool inWorld = false;
+  bool dirty = true;
+  bool registered = false;
+  uint64_t writtenVersion = 0;
+  Vec3 preStepVelocity{0};
+  float dampingStep = -1;  // the step the Bullet damping values were made for
+};
+
+struct TouchKey {
+  ObjectId a, b;
+  friend bool operator==(const TouchKey&, const TouchKey&) = default;
+};
+struct TouchKeyHash {
+  size_t operator()(const TouchKey& k) const {
+    uint64_t h = (uint64_t(k.a.index) << 32 | k.a.generation) * 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t(k.b.index) << 32 | k.b.generation) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    return size_t(h);
+  }
+};
+
+// A pair of colliders touching in this step, seen from `a` (normals point from b to a).
+struct Touch {
+  TouchKey key;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  std::vector<ContactPoint> contacts;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const struct WorldState& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+ private:
+  const WorldState& world_;
+};
+
+struct WorldState {
+  WorldState();
+  ~WorldState();
+
+  // Members are destroyed in reverse: the dynamics world before what it uses.
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter{*this};
+
+  Vec3 gravity{0, -9.81f, 0};
+  std::array<uint32_t, Layers::kCount> matrix;  // bit b of row a: layers a and b collide
+  std::vector<Rigidbody*> bodies;
+  std::vector<Collider*> colliders;
+  bool structureDirty = true;
+  bool refilterAll = false;
+  std::unordered_set<TouchKey, TouchKeyHash> touching;  // at the previous step
+  std::vector<Touch> touches;                           // this step, in discovery order
+
+  bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
+  bool ShouldPair(const ObjectRecord& a, const ObjectRecord& b) const;
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+
+  void Sync();
+  void Step(float dt);
+  void SetGravity(Vec3 g);
+
+ private:
+  Rigidbody* FindOwner(const Collider& c) const;
+  void SyncCollider(Collider& c);
+  void SetOwner(Collider& c, Rigidbody* owner);
+  void RebuildShape(Collider& c);
+  void PlaceStandalone(Collider& c);
+  void AddStandalone(Collider& c);
+  void RemoveStandalone(Collider& c);
+  void RebuildBody(Rigidbody& b);
+  void RemoveBodyFromWorld(Rigidbody& b);
+  void SyncBody(Rigidbody& b);
+  btTransform ColliderWorldPose(const Collider& c) const;
+  btTransform BodyWorldPose(const Rigidbody& b) const;
+  void PrepareBodies(float dt);
+  void WriteBack(const std::vector<char>& wasActive);
+  void CollectTouches();
+  void Deliver();
+  static bool Standalone(const Collider& c, const ColliderState& s);
+  static Vec3 PreStepVelocity(const Collider& c);
+  static Collision SeenFrom(const Touch& t, bool fromA);
+  // Shapes replaced during a sync live until its end, while Bullet may still point at them.
+  std::vector<std::unique_ptr<btCollisionShape>> retired_;
+};
+
+}  // namespace hs::physics_internal
