@@ -58,7 +58,11 @@ struct Touch {
 
 // What the UI hears: the left mouse button as pointer kMousePointerId, every touch by its id.
 enum class PointerPhase : uint8_t { Down, Move, Up };
+// Input and the UI both name the mouse pointer; whichever header comes first defines it.
+#ifndef HS_MOUSE_POINTER_ID_DEFINED
+#define HS_MOUSE_POINTER_ID_DEFINED
 inline constexpr int kMousePointerId = -1;
+#endif
 
 // In SDL's order. Sticks read -1..1 with y positive when the stick is pushed up (away from the
 // player); triggers read 0..1.

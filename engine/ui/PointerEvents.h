@@ -23,7 +23,11 @@ struct PointerEventData {
   const Camera* pressEventCamera = nullptr;
 };
 
+// Input and the UI both name the mouse pointer; whichever header comes first defines it.
+#ifndef HS_MOUSE_POINTER_ID_DEFINED
+#define HS_MOUSE_POINTER_ID_DEFINED
 inline constexpr int kMousePointerId = -1;
+#endif
 
 class IPointerDownHandler {
  public:

@@ -6,13 +6,18 @@
 // 1), so readers need no reference to the stick. The knob (the image on the first child)
 // follows the finger up to a third of the background's size from its anchor.
 //
-// The background's local point is measured from its lower-left corner: lay the stick out
-// with its pivot at (0, 0) so the centre of the background reads as zero.
+// The local point is measured from the background's lower-left corner, so the centre of the
+// background reads as zero whatever its pivot.
 //
-// Keyboard and gamepad: while the stick is not held, `SteeringInput()` reads the "Horizontal"
-// and "Vertical" axes of the touch controls instead (arrows / WASD, left stick), with the
-// same length limit. The stick itself publishes nothing to those axes, so a held stick and
-// the keys never add up; whoever steers by the stick calls `SteeringInput()`.
+// Keyboard and gamepad: every frame in which no pointer holds the stick, the stick writes the
+// touch controls' "Horizontal" and "Vertical" axes (A/D or arrows, W/S or arrows, the left
+// stick) into `inputVector`, with the same length limit. So the bull, which reads only
+// `inputVector`, drives alike by touch, by the mouse on the stick, by keys and by a pad; a
+// held stick always wins over the keys. While the stick is hidden (the bull controls are off
+// between levels) nothing is written, so a cleared vector stays zero.
+//
+// A press on the stick is claimed from the touch controls, so dragging the stick never turns
+// a camera that reads the free-area drag axes.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
@@ -29,27 +34,28 @@ class VirtualJoystick : public Component,
   // The shared steering vector; (0, 0, 0) when untouched.
   static inline Vec3 inputVector{0};
 
-  UiImage* bgImg = nullptr;        // the background, the image on this object
-  UiImage* joystickImg = nullptr;  // the knob, the image on the first child
+  Ref<UiImage> bgImg;        // the background, the image on this object
+  Ref<UiImage> joystickImg;  // the knob, the image on the first child
 
   // Pointer down does exactly what drag does.
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
 
-  // Whether a pointer is currently held on a stick (class-wide, like the vector).
+  // Whether a pointer holds a stick now (class-wide, like the vector).
   static bool IsHeld() { return held_; }
-  // The stick's vector while held, else the keyboard/gamepad axes clamped to length 1.
-  static Vec3 SteeringInput();
-  // Back to idle: zero vector, not held. The level's end calls this through the vector.
+  // Back to idle: zero vector, not held.
   static void ResetInput();
 
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
 
  private:
   void FindImages();
-  void PlaceKnob();
+  void Steer(const PointerEventData& e);
+  void PlaceKnob(Vec2 anchored);
 
   static inline bool held_ = false;
 };
