@@ -74,7 +74,9 @@ TEST_F(EnergyRefillTest, CatchUpCreditsWholePeriodsSinceTheQuit) {
     EXPECT_EQ(store().GetInt("EnergyPoints", -1), c.expected) << c.what;
     world->RunFrames(1);
     EXPECT_EQ(e.isCountingDown(), c.countingDown) << c.what;
-    if (c.countingDown) EXPECT_EQ(e.secondsForNextRefill, 600) << c.what;
+    if (c.countingDown) {
+      EXPECT_EQ(e.secondsForNextRefill, 600) << c.what;
+    }
   }
 }
 

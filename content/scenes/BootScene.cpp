@@ -1,0 +1,81 @@
+// "boot": the first scene. It creates the managers every later scene relies on, each of which
+// keeps itself across scene loads, then hands over to "home".
+#include "content/audio/GameSounds.h"
+#include "content/scenes/SceneBuilders.h"
+#include "content/scenes/Scenes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/store/DataFolder.h"
+#include "game/core/DatabaseManager.h"
+#include "game/services/EnergyRefill.h"
+#include "game/services/SoundManager.h"
+#include "kits/analytics/AnalyticsService.h"
+
+namespace hs::content {
+namespace {
+
+// The crowd murmurs quietly until a cheer swells it.
+constexpr float kCrowdRestVolume = 0.1f;
+
+class BootStart : public Component {
+ public:
+  void Awake() override {
+    // Whoever set up the run (a test, a tool) may already have pointed the writer elsewhere.
+    AnalyticsService& analytics = AnalyticsService::Instance();
+    if (!analytics.initialized()) analytics.Initialize({DataFolder::Path(), {}});
+  }
+  void Start() override { SceneManager::LoadScene(kHomeScene); }
+};
+
+AudioSource& AddSource(GameObject& parent, const char* name) {
+  GameObject& o = CreateGameObject(name, &parent.transform());
+  AudioSource& source = o.AddComponent<AudioSource>();
+  source.playOnAwake = false;
+  return source;
+}
+
+void BuildSoundManager() {
+  const GameSounds& sounds = GameSounds::Get();
+  GameObject& root = CreateGameObject("SoundManager");
+  AudioSource& music = AddSource(root, "Music");
+  music.SetLoop(true);
+  AudioSource& effects = AddSource(root, "Effects");
+  AudioSource& crowd = AddSource(root, "Crowd");
+  crowd.SetClip(sounds.crowdLoop);
+  crowd.SetLoop(true);
+  crowd.SetVolume(kCrowdRestVolume);
+  crowd.playOnAwake = true;
+
+  SoundManager& sm = root.AddComponent<SoundManager>();
+  sm.bgAudioSource = &music;
+  sm.soundsAudioSource = &effects;
+  sm.crowdAudioSource = &crowd;
+  sm.civilianDeadMale = sounds.maleCries;
+  sm.civilianDeadFemale = sounds.femaleCries;
+  sm.gameplayBgClip = sounds.gameplayMusic;
+  sm.menuBgClip = sounds.menuMusic;
+  sm.buttonClickClip = sounds.click;
+  sm.levelCompleteClip = sounds.levelComplete;
+  sm.coinsCounting = sounds.coinsCounting;
+  sm.bullHitClip = sounds.bullHit;
+  sm.purchaseClip = sounds.purchase;
+  sm.fireworkClip = sounds.firework;
+  sm.crashClip = sounds.crash;
+  sm.crowdCheerClip = sounds.cheer;
+  sm.bullAttackClip = sounds.attack;
+  sm.giftPickClip = sounds.giftPick;
+}
+
+void BuildBoot(Scene&) {
+  CreateGameObject("DatabaseManager").AddComponent<DatabaseManager>();
+  BuildSoundManager();
+  CreateGameObject("EnergyRefill").AddComponent<EnergyRefill>();
+  CreateGameObject("Boot").AddComponent<BootStart>();
+}
+
+}  // namespace
+
+void RegisterBootScene() { SceneManager::Register(kBootScene, BuildBoot); }
+
+}  // namespace hs::content

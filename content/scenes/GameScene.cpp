@@ -1,0 +1,363 @@
+// "m_game": the gameplay scene. It holds the cameras, the sun, the ground the arenas stand on,
+// the hub, and the HUD with every panel the hub shows and hides. The hub's creation runs once
+// the whole tree is built (objects built by a scene are awoken after it), so every panel it
+// refers to exists by then.
+#include <filesystem>
+#include <map>
+
+#include "content/scenes/SceneBuilders.h"
+#include "content/scenes/SceneUi.h"
+#include "content/scenes/Scenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/LevelLoader.h"
+#include "game/play/AnimatorParameters.h"
+#include "game/play/GameManager.h"
+#include "game/play/ModeSetup.h"
+
+namespace hs::content {
+namespace {
+using namespace ui;
+
+constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
+    kBottom{0.5f, 0}, kBottomRight{1, 0}, kBottomLeft{0, 0};
+
+// The level files are parsed once per folder and process; a reload of the scene reuses them.
+const LevelSet& Levels() {
+  static std::map<std::filesystem::path, LevelSet> cache;
+  const std::filesystem::path folder = ContentRoot() / LevelLoader::kFolder;
+  auto it = cache.find(folder);
+  if (it != cache.end()) return it->second;
+  LevelSet levels;
+  if (!std::filesystem::is_directory(folder)) {
+    Log::Warning("m_game: no level folder at {}; the level records are empty", folder.string());
+  } else if (LevelSetResult loaded = LevelLoader::LoadFolder(folder); loaded.ok()) {
+    levels = std::move(loaded.levels);
+  }
+  return cache.emplace(folder, std::move(levels)).first->second;
+}
+
+void CopyLevels(GameManager& gm) {
+  const LevelSet& levels = Levels();
+  gm.stadiumPlayerLevelInfo = levels.stadiumPlayerLevelInfo;
+  gm.streetPlayerLevelInfo = levels.streetPlayerLevelInfo;
+  gm.seesawPlayerLevelInfo = levels.seesawPlayerLevelInfo;
+  gm.stadiumBullLevelInfo = levels.stadiumBullLevelInfo;
+  gm.levelInfo = levels.levelInfo;
+  gm.seesawBullLevelInfo = levels.seesawBullLevelInfo;
+}
+
+// Calls a hub operation if the hub still exists when the button is pressed.
+std::function<void()> Call(Ref<GameManager> gm, void (GameManager::*op)()) {
+  return [gm, op] {
+    if (gm) (gm.Get()->*op)();
+  };
+}
+
+struct Cameras {
+  GameObject* bull;
+  GameObject* human;
+};
+
+Cameras BuildWorld() {
+  GameObject& bullCamera = CreateGameObject("BullCamera");
+  bullCamera.SetTag("MainCamera");
+  bullCamera.transform().SetPosition({0, 7, -14});
+  bullCamera.transform().LookAt({0, 1, 0});
+  bullCamera.AddComponent<Camera>().fieldOfView = 55;
+
+  GameObject& humanCamera = CreateGameObject("HumanCamera");
+  humanCamera.transform().SetPosition({0, 3, -6});
+  humanCamera.transform().LookAt({0, 1.5f, 0});
+  humanCamera.AddComponent<Camera>().fieldOfView = 60;
+  humanCamera.SetActive(false);
+
+  GameObject& sun = CreateGameObject("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<Light>();
+
+  GameObject& ground = CreateGameObject("Ground");
+  ground.AddComponent<MeshRenderer>(Mesh::Plane({120, 120}, 4),
+                                    Material::Colored({0.80f, 0.68f, 0.48f, 1}));
+  return {&bullCamera, &humanCamera};
+}
+
+// Every HUD object the hub refers to, filled while the HUD is built.
+struct Hud {
+  GameManager* gm;
+  Ref<GameManager> ref;
+};
+
+void BuildGameplayPanel(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& panel = MakeLayer("GameplayPanel", root);
+  gm.gameplayPanel = &panel.gameObject();
+
+  RectTransform& coins = MakeBox("CoinsBox", panel, kTopLeft, {340, 84}, {30, -30}, Palette::kPill);
+  MakeBox("CoinIcon", coins, {0, 0.5f}, {52, 52}, {22, 0}, Palette::kGold);
+  gm.coinsTextGameplay = &MakeLabel("CoinsText", coins, {1, 0.5f}, {240, 84}, {-20, 0}, "000",
+                                    Size::kBody, TextAnchor::MiddleRight, Palette::kGold, true);
+  RectTransform& cash = MakeBox("CashBox", panel, kTopLeft, {340, 84}, {30, -130}, Palette::kPill);
+  MakeBox("CashIcon", cash, {0, 0.5f}, {52, 52}, {22, 0}, Palette::kCashGreen);
+  gm.cashTextGameplay = &MakeLabel("CashText", cash, {1, 0.5f}, {240, 84}, {-20, 0}, "000",
+                                   Size::kBody, TextAnchor::MiddleRight, Palette::kCashGreen, true);
+  Text& coinPop = MakeLabel("CoinPickPopup", panel, kTopLeft, {160, 70}, {390, -36}, "+100",
+                            Size::kBody, TextAnchor::MiddleLeft, Palette::kGold, true);
+  gm.coinAnimator = &coinPop.gameObject();
+  coinPop.gameObject().SetActive(false);
+  Text& cashPop = MakeLabel("CashPickPopup", panel, kTopLeft, {160, 70}, {390, -136}, "+100",
+                            Size::kBody, TextAnchor::MiddleLeft, Palette::kCashGreen, true);
+  gm.cashAnimator = &cashPop.gameObject();
+  cashPop.gameObject().SetActive(false);
+
+  // Timed set-ups show the timer box; it starts hidden as the untimed ones need it.
+  RectTransform& timerBox = MakeBox("TimerBox", panel, kTop, {300, 100}, {0, -24}, Palette::kPill);
+  Text& timer = MakeLabel("TimerText", timerBox, kCentre, {280, 100}, {0, 0}, "0 : 00",
+                          Size::kHeading, TextAnchor::MiddleCenter, Palette::kText, true);
+  gm.timerText = &timer;
+  AnimatorParameters& timerParams = timer.gameObject().AddComponent<AnimatorParameters>();
+  timerParams.TintWhileSet("state", Ref<Graphic>(&timer), Palette::kAlarm);
+  gm.timerAnimator = &timerParams;
+  timerBox.gameObject().SetActive(false);
+
+  RectTransform& killsBox =
+      MakeBox("KillsBox", panel, kTopRight, {400, 100}, {-170, -24}, Palette::kPill);
+  MakeLabel("KillsCaption", killsBox, {0, 0.5f}, {130, 100}, {20, 0}, "HITS", Size::kSmall,
+            TextAnchor::MiddleLeft, Palette::kTextSoft, true);
+  gm.killsText = &MakeLabel("KillsText", killsBox, {1, 0.5f}, {250, 100}, {-20, 0}, "0     0",
+                            Size::kHeading, TextAnchor::MiddleRight, Palette::kText, true);
+  killsBox.gameObject().SetActive(false);
+
+  RectTransform& infoBox = MakeBox("InfoBox", panel, kTop, {900, 90}, {0, -150}, Palette::kPill);
+  gm.infoText = &MakeLabel("InfoText", infoBox, kCentre, {880, 90}, {0, 0}, "", Size::kBody,
+                           TextAnchor::MiddleCenter, Palette::kGold, true);
+  infoBox.gameObject().SetActive(false);
+
+  MakeButton("PauseButton", panel, kTopRight, {110, 110}, {-30, -20}, "II",
+             Call(h.ref, &GameManager::Pause), Palette::kButtonQuiet, Size::kHeading);
+  panel.gameObject().SetActive(false);
+}
+
+void BuildControls(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& bull = MakeLayer("BullControlsPanel", root);
+  // The attack button's action belongs to the bull's controller, which binds it.
+  MakeButton("AttackButton", bull, kBottomRight, {240, 240}, {-70, 70}, "ATTACK", [] {},
+             Palette::kAlarm, Size::kBody);
+  gm.bullControlsPanel = &bull.gameObject();
+  bull.gameObject().SetActive(false);
+
+  RectTransform& human = MakeLayer("HumanTouchCanvas", root);
+  RectTransform& sprintBack =
+      MakeBox("SprintBar", human, kBottom, {520, 28}, {0, 40}, Palette::kPill);
+  RectTransform& sprintFill = CreateUiObject("SprintFill", sprintBack);
+  sprintFill.StretchToParent(4);
+  UiImage& fill = sprintFill.gameObject().AddComponent<UiImage>();
+  fill.color = Palette::kCashGreen;
+  fill.type = UiImage::Type::Filled;
+  fill.raycastTarget = false;
+  gm.sprintFillBar = &fill;
+  gm.humanTouchCanvas = &human.gameObject();
+  human.gameObject().SetActive(false);
+}
+
+void BuildInstructions(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& panel = MakeModal("InstructionsPanel", root, {1200, 600}, "MISSION");
+  RectTransform& card = CardOf(panel);
+  gm.instructionText = &MakeLabel("InstructionText", card, kCentre, {1080, 260}, {0, 20}, "",
+                                  Size::kHeading, TextAnchor::MiddleCenter, Palette::kText, true);
+  MakeButton("PlayButton", card, kBottom, {380, 120}, {0, 40}, "PLAY",
+             Call(h.ref, &GameManager::StartGame), Palette::kButton, Size::kHeading);
+  gm.instructionsPanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+
+  Button& skip = MakeButton("SkipButton", root, kBottomRight, {260, 100}, {-40, 40}, "SKIP >>",
+                            Call(h.ref, &GameManager::SkipCameraFly), Palette::kButtonQuiet);
+  gm.skipButtonStadiumPlayer = &skip.gameObject();
+  skip.gameObject().SetActive(false);
+}
+
+void BuildPause(RectTransform& root, Hud& h) {
+  RectTransform& panel = MakeModal("PausePanel", root, {820, 640}, "PAUSED");
+  RectTransform& card = CardOf(panel);
+  MakeButton("ResumeButton", card, kCentre, {520, 110}, {0, 90}, "RESUME",
+             Call(h.ref, &GameManager::Resume));
+  MakeButton("RestartButton", card, kCentre, {520, 110}, {0, -40}, "RESTART",
+             Call(h.ref, &GameManager::Restart), Palette::kButtonQuiet);
+  MakeButton("HomeButton", card, kCentre, {520, 110}, {0, -170}, "HOME",
+             Call(h.ref, &GameManager::Home), Palette::kButtonQuiet);
+  h.gm->pausePanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+Text& EndLabel(const std::string& name, RectTransform& card, float y, Vec4 color) {
+  return MakeLabel(name, card, kTop, {900, 64}, {0, y}, "", Size::kBody, TextAnchor::MiddleCenter,
+                   color, true);
+}
+
+void BuildMissionComplete(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& panel = MakeModal("MissionCompletePanel", root, {1160, 860}, "MISSION COMPLETE");
+  RectTransform& card = CardOf(panel);
+  gm.coinsEarnedTextGameComplete = &EndLabel("CoinsEarnedText", card, -160, Palette::kGold);
+  gm.cashEarnedTextGameComplete = &EndLabel("CashEarnedText", card, -236, Palette::kCashGreen);
+  gm.totalCoinsGameComplete = &EndLabel("TotalCoinsText", card, -330, Palette::kText);
+  gm.totalCashTextGameComplete = &EndLabel("TotalCashText", card, -406, Palette::kText);
+
+  // The buttons come in once the counting is over (the panel's "flag").
+  RectTransform& buttons = MakeLayer("Buttons", card);
+  MakeButton("HomeButton", buttons, kBottom, {300, 110}, {-340, 150}, "HOME",
+             Call(h.ref, &GameManager::Home), Palette::kButtonQuiet);
+  MakeButton("RestartButton", buttons, kBottom, {300, 110}, {0, 150}, "RESTART",
+             Call(h.ref, &GameManager::Restart), Palette::kButtonQuiet);
+  MakeButton("NextButton", buttons, kBottom, {300, 110}, {340, 150}, "NEXT",
+             Call(h.ref, &GameManager::Next));
+  Button& doubleReward = MakeButton("DoubleRewardButton", buttons, kBottom, {640, 100}, {0, 30},
+                                    "2X REWARD (VIDEO)", Call(h.ref, &GameManager::DoubleReward),
+                                    Palette::kGold, Size::kSmall);
+  gm.doubleRewardButton = &doubleReward.gameObject();
+  AnimatorParameters& params = panel.gameObject().AddComponent<AnimatorParameters>();
+  params.ShowWhileTrue("flag", &buttons.gameObject());
+  gm.missionCompleteAnimator = &params;
+  gm.missionCompletePanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+void BuildMissionFail(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& panel =
+      MakeModal("MissionFailPanel", root, {1060, 720}, "MISSION FAILED", Palette::kAlarm);
+  RectTransform& card = CardOf(panel);
+  gm.failReasonText = &MakeLabel("FailReasonText", card, kTop, {900, 90}, {0, -150}, "",
+                                 Size::kHeading, TextAnchor::MiddleCenter, Palette::kText, true);
+  gm.coinsTextGameover = &EndLabel("CoinsText", card, -270, Palette::kGold);
+  gm.cashTextGameover = &EndLabel("CashText", card, -346, Palette::kCashGreen);
+  MakeButton("HomeButton", card, kBottom, {340, 110}, {-200, 50}, "HOME",
+             Call(h.ref, &GameManager::Home), Palette::kButtonQuiet);
+  MakeButton("RestartButton", card, kBottom, {340, 110}, {200, 50}, "RESTART",
+             Call(h.ref, &GameManager::Restart));
+  gm.missionFailPanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+void BuildAddTime(RectTransform& root, Hud& h) {
+  RectTransform& panel = MakeModal("AddTimePanel", root, {1000, 580}, "TIME'S UP!");
+  RectTransform& card = CardOf(panel);
+  MakeLabel("Offer", card, kCentre, {900, 140}, {0, 50},
+            "Watch a video to get 30 more seconds", Size::kBody, TextAnchor::MiddleCenter,
+            Palette::kText, false);
+  MakeButton("AddTimeButton", card, kBottom, {400, 110}, {-220, 50}, "+30 SECONDS",
+             Call(h.ref, &GameManager::AddTimeWithVideo));
+  MakeButton("CancelButton", card, kBottom, {400, 110}, {220, 50}, "NO THANKS",
+             Call(h.ref, &GameManager::CancelAddTime), Palette::kButtonQuiet);
+  h.gm->addTimePanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+void BuildRateUs(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& panel = MakeModal("RateUsPanel", root, {1060, 660}, "ENJOYING HORNSTORM?");
+  RectTransform& card = CardOf(panel);
+  MakeLabel("Ask", card, kTop, {900, 70}, {0, -150}, "Tap the stars to rate us", Size::kBody,
+            TextAnchor::MiddleCenter, Palette::kTextSoft, false);
+  gm.yellowStar = StarSprite(0xffd23cffu);
+  gm.grayStar = StarSprite(0x6b7288ffu);
+  for (int i = 1; i <= 5; ++i) {
+    RectTransform& star = MakeBox("Star" + std::to_string(i), card, kCentre, {130, 130},
+                                  {static_cast<float>(i - 3) * 160, 10}, {1, 1, 1, 1});
+    UiImage& image = *star.gameObject().GetComponent<UiImage>();
+    image.sprite = gm.grayStar;
+    gm.starsImage.push_back(&image);
+    Button& button = star.gameObject().AddComponent<Button>();
+    button.onClick.AddListener([ref = h.ref, i] {
+      if (ref) ref->RateStars(i);
+    });
+  }
+  Button& rateNow = MakeButton("RateNowButton", card, kBottom, {400, 110}, {-220, 50}, "RATE NOW",
+                               Call(h.ref, &GameManager::RateNow));
+  rateNow.interactable = false;
+  gm.rateNowButton = &rateNow;
+  MakeButton("LaterButton", card, kBottom, {400, 110}, {220, 50}, "LATER",
+             Call(h.ref, &GameManager::RateLater), Palette::kButtonQuiet);
+  gm.rateUsPanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+void BuildEnergy(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& panel = MakeModal("EnergyBarPanel", root, {1160, 680}, "ENERGY");
+  RectTransform& card = CardOf(panel);
+  gm.energyBarUp = SolidSprite(0x5ee65effu);
+  gm.energyBarDown = SolidSprite(0x3a4050ffu);
+  RectTransform& bar = CreateUiObject("EnergyBar", card);
+  bar.Place(kCentre, {1000, 70}, {0, 120});
+  for (int i = 0; i < 10; ++i) {
+    RectTransform& cell = MakeBox("Energy" + std::to_string(i), bar, {0, 0.5f}, {88, 64},
+                                  {8 + static_cast<float>(i) * 100, 0}, {1, 1, 1, 1});
+    cell.gameObject().GetComponent<UiImage>()->sprite = gm.energyBarDown;
+  }
+  gm.energyBar = &bar.gameObject();
+  gm.energyText = &MakeLabel("EnergyText", card, kCentre, {1000, 70}, {0, 20}, "", Size::kBody,
+                             TextAnchor::MiddleCenter, Palette::kTextSoft, false);
+  Text& plusOne = MakeLabel("EnergyAnim1", card, kCentre, {200, 80}, {0, 200}, "+1",
+                            Size::kHeading, TextAnchor::MiddleCenter, Palette::kCashGreen, true);
+  gm.energyAnim1 = &plusOne.gameObject();
+  plusOne.gameObject().SetActive(false);
+  Text& plusFour = MakeLabel("EnergyAnim4", card, kCentre, {200, 80}, {0, 200}, "+4",
+                             Size::kHeading, TextAnchor::MiddleCenter, Palette::kCashGreen, true);
+  gm.energyAnim4 = &plusFour.gameObject();
+  plusFour.gameObject().SetActive(false);
+
+  MakeButton("EnergyWithCashButton", card, kBottom, {340, 110}, {-360, 50}, "+1 FOR 100 CASH",
+             Call(h.ref, &GameManager::EnergyWithCash), Palette::kButton, Size::kSmall);
+  MakeButton("EnergyWithVideoButton", card, kBottom, {340, 110}, {0, 50}, "+4 (VIDEO)",
+             Call(h.ref, &GameManager::EnergyWithVideo), Palette::kGold, Size::kSmall);
+  MakeButton("CloseButton", card, kBottom, {300, 110}, {360, 50}, "CLOSE",
+             [panelObject = Ref<GameObject>(&panel.gameObject())] {
+               if (panelObject) panelObject->SetActive(false);
+             },
+             Palette::kButtonQuiet, Size::kSmall);
+  gm.energyBarPanel = &panel.gameObject();
+  panel.gameObject().SetActive(false);
+}
+
+void BuildGame(Scene&) {
+  const Cameras cameras = BuildWorld();
+
+  GameObject& hub = CreateGameObject("GameManager");
+  GameManager& gm = hub.AddComponent<GameManager>();
+  CopyLevels(gm);
+  gm.bullCamera = cameras.bull;
+  gm.humanCamera = cameras.human;
+
+  Canvas& canvas = MakeCanvas("GameCanvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  Hud h{&gm, Ref<GameManager>(&gm)};
+  BuildGameplayPanel(root, h);
+  BuildControls(root, h);
+  BuildInstructions(root, h);
+  BuildPause(root, h);
+  BuildMissionComplete(root, h);
+  BuildMissionFail(root, h);
+  BuildAddTime(root, h);
+  BuildRateUs(root, h);
+  BuildEnergy(root, h);
+
+  GameObject& adsCaller = CreateGameObject("AdsCallerEnd");
+  adsCaller.SetActive(false);
+  gm.adsCallerEnd = &adsCaller;
+}
+
+}  // namespace
+
+void RegisterGameScene() { SceneManager::Register(kGameScene, BuildGame); }
+
+}  // namespace hs::content

@@ -1,0 +1,267 @@
+#pragma once
+// The hub of the gameplay scene "m_game": it turns the player's selection into one level,
+// types the mission, runs the level timer, counts knock-downs, decides mission complete or
+// mission fail, pays the reward, unlocks the next level and leaves through home, restart or
+// next.
+//
+// One instance per loaded gameplay scene, published in `instance` at creation; characters,
+// cameras and ad callbacks reach it there. Everything it holds ends with the scene.
+//
+// Creation (Awake), in order: screen kept awake, `instance`, time scale 1; selection copied
+// from the profile; balances shown; instruction panel shown and the gameplay music started;
+// the arena built by the set-up of the arena and side (ModeSetup.h); one energy point spent;
+// "IsInGame" = 1; the banner ad (skipped without an ad adapter); "level_start" reported.
+//
+// Panels, labels and cameras are scene data: the scene that holds the hub fills the fields
+// below before creation runs. Any of them may be missing; the hub then skips what it would
+// have done to it.
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/Enums.h"
+#include "game/core/LevelRecords.h"
+
+namespace hs {
+
+class AnimatorParameters;
+class Button;
+class DatabaseManager;
+class ModeSetup;
+class Text;
+
+class GameManager : public Component {
+ public:
+  static inline Ref<GameManager> instance;
+
+  // Fixed amounts of play.
+  static constexpr int kCompletionCoins = 2000;
+  static constexpr int kCompletionCash = 2000;
+  static constexpr int kPickAmount = 100;
+  static constexpr int kEnergyPrice = 100;  // cash for one energy point
+  static constexpr int kVideoEnergy = 4;
+  static constexpr int kExtraTime = 30;  // seconds
+
+  // --- level state --------------------------------------------------------------------------
+  int currentLevel = 0;
+  int currentBull = 0;
+  int currentPlayer = 0;
+  CharacterType currentCharacterType = CharacterType::Player;
+  Environment currentEnvironment = Environment::Stadium;
+  int startCoins = 0;
+  int killsCounter = 0;
+  int timeLeft = 0;
+  int maxLevels = 0;      // set by MissionComplete
+  int currentReward = 0;  // pending rewarded video: 0 double reward, 1 energy, 2 extra time
+  int lastSavedEnergyPoints = 0;
+  std::string instructionString;
+  int rateStars = 0;
+  bool isGameOver = false;
+  bool isPaused = false;
+  bool canControl = true;
+  bool canPlayTime = true;
+  bool isTimeAdded = false;
+  bool isPlayerSeesaw = false;
+  bool isFollowOtherPlayer = false;
+  RoutineHandle writeTextRoutine;
+  RoutineHandle timerRoutine;
+
+  // --- level records (scene data), indexed by currentLevel ------------------------------------
+  std::vector<StadiumPlayerLevelInfo> stadiumPlayerLevelInfo;
+  std::vector<StreetPlayerLevelInfo> streetPlayerLevelInfo;
+  std::vector<SeesawPlayerLevelInfo> seesawPlayerLevelInfo;
+  std::vector<StadiumBullLevelInfo> stadiumBullLevelInfo;
+  std::vector<LevelInfo> levelInfo;
+  std::vector<SeesawBullLevelInfo> seesawBullLevelInfo;
+
+  // --- objects the set-ups create or find -----------------------------------------------------
+  Ref<GameObject> bullObj;
+  Ref<GameObject> playerObj;
+  std::vector<Ref<GameObject>> aiBullsInLevel;
+  Ref<GameObject> otherPlayer;
+  Ref<GameObject> currentTransform;
+
+  // --- scene references -----------------------------------------------------------------------
+  Ref<GameObject> instructionsPanel;
+  Ref<GameObject> pausePanel;
+  Ref<GameObject> gameplayPanel;
+  Ref<GameObject> bullControlsPanel;
+  Ref<GameObject> humanTouchCanvas;
+  Ref<GameObject> missionCompletePanel;
+  Ref<GameObject> missionFailPanel;
+  Ref<GameObject> energyBarPanel;
+  Ref<GameObject> addTimePanel;
+  Ref<GameObject> rateUsPanel;
+  Ref<GameObject> adsCallerEnd;  // enabling it runs the end-of-level ad call
+  Ref<GameObject> skipButtonStadiumPlayer;
+  Ref<GameObject> endPointStadium;  // the stadium destination marker
+
+  Ref<Text> instructionText;
+  Ref<Text> timerText;  // its parent is the timer box
+  Ref<Text> killsText;  // its parent is the kills box
+  Ref<Text> infoText;   // its parent is shown while a message is up
+  Ref<Text> failReasonText;
+  Ref<Text> energyText;
+  Ref<Text> coinsTextGameplay;
+  Ref<Text> cashTextGameplay;
+  // The timer label's parameters ("state") and the mission-complete panel's ("flag").
+  Ref<AnimatorParameters> timerAnimator;
+  Ref<AnimatorParameters> missionCompleteAnimator;
+
+  // The energy bar: the first ten children of this object are its images.
+  Ref<GameObject> energyBar;
+  Sprite energyBarUp;
+  Sprite energyBarDown;
+
+  // The two follow cameras' objects; the human one carries the intro fly (IntroFly.h).
+  Ref<GameObject> bullCamera;
+  Ref<GameObject> humanCamera;
+  Ref<GameObject> bullHitPS;
+  Ref<GameObject> giftPS;
+  Ref<UiImage> sprintFillBar;
+
+  // End screens, pick-ups, energy and rating.
+  Ref<GameObject> coinAnimator;
+  Ref<GameObject> cashAnimator;
+  Ref<Text> coinsEarnedTextGameComplete;
+  Ref<Text> cashEarnedTextGameComplete;
+  Ref<Text> totalCoinsGameComplete;
+  Ref<Text> totalCashTextGameComplete;
+  Ref<Text> coinsTextGameover;
+  Ref<Text> cashTextGameover;
+  Ref<GameObject> doubleRewardButton;
+  Ref<GameObject> energyAnim1;
+  Ref<GameObject> energyAnim4;
+  Ref<Button> rateNowButton;
+  std::vector<Ref<UiImage>> starsImage;  // five
+  Sprite yellowStar;
+  Sprite grayStar;
+
+  // --- lifecycle ------------------------------------------------------------------------------
+  GameManager();
+  ~GameManager() override;
+  void Awake() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // The set-up chosen at creation; null when none fits the arena and side.
+  ModeSetup* setup() const { return setup_.get(); }
+
+  // --- instruction, intro fly, start of play --------------------------------------------------
+  // Types `text` into instructionText, one character per two 0.01 s waits.
+  void WriteText(const std::string& text);
+  void StartCameraFly();
+  void SkipCameraFly();
+  void StartWriting();
+  void StartGame();
+  void StartGameInvoke();
+  // Sets timeLeft and starts a fresh TimerRoutine, kept in timerRoutine.
+  void StartTimer(int seconds);
+  Routine TimerRoutine();
+
+  // --- knock-downs and checkpoints ------------------------------------------------------------
+  void CivilianKill();
+  bool CheckEnd(int counter) const;
+  void SetNextCheckPoint(int counter);
+  void DisableInfoText();
+  void StadiumPlayerMissionComplete();
+  void StreetPlayerMissionComplete();
+  // Runs a completion routine on the hub (the set-ups' celebrations).
+  RoutineHandle StartCompletionRoutine(Routine routine);
+
+  // --- outcome --------------------------------------------------------------------------------
+  void MissionComplete();
+  // 1: "Time's Up"; 0 (or anything else): "Level Failed".
+  void MissionFail(int reason);
+
+  // --- leaving --------------------------------------------------------------------------------
+  void Pause();
+  void Resume();
+  void Home();
+  void Restart();
+  void Next();
+
+  // --- rewards, end screens, energy and rating ------------------------------------------------
+  void CoinPick();
+  void CashPick();
+  Routine CoinsCounter(int from);
+  Routine CashCounter(int from);
+  void DisableCoinAnimator();
+  void DisableCashAnimator();
+  void DisableEnergyAnim1();
+  void DisableEnergyAnim4();
+  void SpecialFXs();
+  void DoubleReward();
+  void AddTimeWithVideo();
+  void EnergyWithVideo();
+  void RewardUser();
+  void CancelAddTime();
+  void OpenEnergyBarPanel();
+  void EnergyWithCash();
+  void RateStars(int i);
+  void RateNow();
+  void RateLater();
+  Routine MissionCompleteRoutine();
+  Routine MissionFailRoutine();
+
+  // The record of the current level for the record type's arena and side, or null when the
+  // array has no such level.
+  template <class Record>
+  const Record* CurrentRecord() const;
+  template <class Record>
+  Record* CurrentRecord();
+
+  // Shows or hides a scene object; a missing one is skipped.
+  static void Show(const Ref<GameObject>& object, bool visible = true);
+  static void Hide(const Ref<GameObject>& object) { Show(object, false); }
+  // Sets a label's text; a missing label is skipped.
+  static void SetText(const Ref<Text>& label, std::string text);
+  // The parent object of a label (the timer box, the kills box, the info box).
+  static Ref<GameObject> ParentOf(const Ref<Text>& label);
+
+ private:
+  Routine TypeInstruction(std::string text);
+  Routine CountUp(Ref<Text> label, std::string prefix, int steps, int step, int finalValue);
+  Routine PickCounter(Ref<Text> label, int from);
+  void TimeUp();
+  void ApplyRateUsRule();
+  void ShowRewardedVideo(int reward, const char* rewardName);
+  void PaintEnergyBar(int points);
+  void SetEnergyBarImageUp(int index);
+  void PlayButtonClick();
+  void PlayCounting();
+  void StopCounting();
+  int EnergyPoints() const;
+  static DatabaseManager* Profile();
+
+  std::unique_ptr<ModeSetup> setup_;
+};
+
+template <class Record>
+const Record* GameManager::CurrentRecord() const {
+  const std::vector<Record>* records = nullptr;
+  if constexpr (std::is_same_v<Record, StadiumPlayerLevelInfo>) records = &stadiumPlayerLevelInfo;
+  if constexpr (std::is_same_v<Record, StreetPlayerLevelInfo>) records = &streetPlayerLevelInfo;
+  if constexpr (std::is_same_v<Record, SeesawPlayerLevelInfo>) records = &seesawPlayerLevelInfo;
+  if constexpr (std::is_same_v<Record, StadiumBullLevelInfo>) records = &stadiumBullLevelInfo;
+  if constexpr (std::is_same_v<Record, LevelInfo>) records = &levelInfo;
+  if constexpr (std::is_same_v<Record, SeesawBullLevelInfo>) records = &seesawBullLevelInfo;
+  if (currentLevel < 0 || currentLevel >= static_cast<int>(records->size())) return nullptr;
+  return &(*records)[static_cast<size_t>(currentLevel)];
+}
+
+template <class Record>
+Record* GameManager::CurrentRecord() {
+  return const_cast<Record*>(std::as_const(*this).template CurrentRecord<Record>());
+}
+
+}  // namespace hs
