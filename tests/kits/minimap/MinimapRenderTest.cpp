@@ -1,11 +1,11 @@
 // The minimap through a real window and GL context (SDL_VIDEODRIVER=offscreen): what its camera
 // sees must appear in the corner image, with the icons on top.
 #include <gtest/gtest.h>
-#include <spng.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/Png.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,22 +20,11 @@
 namespace hs {
 namespace {
 
-Image DecodePng(const std::string& path) {
+Image ReadPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  Image out;
-  spng_ctx* ctx = spng_ctx_new(0);
-  spng_set_png_buffer(ctx, bytes.data(), bytes.size());
-  spng_ihdr ihdr{};
-  size_t size = 0;
-  if (spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0) {
-    out.width = int(ihdr.width);
-    out.height = int(ihdr.height);
-    out.rgba.resize(size);
-    if (spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) out = {};
-  }
-  spng_ctx_free(ctx);
-  return out;
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const ImagePtr img = PngDecode(bytes);
+  return img ? *img : Image{};
 }
 
 Vec3 At(const Image& img, Vec2 p) {
@@ -76,7 +65,7 @@ class MinimapRenderTest : public test::WorldTest {
     world.GetSystem<RenderSystem>().RequestScreenshot(path, [&](bool ok) { saved = ok; });
     world.RunFrames(1);
     EXPECT_TRUE(saved);
-    return DecodePng(path);
+    return ReadPng(path);
   }
 
   std::unique_ptr<Window> window_;
