@@ -12,6 +12,10 @@
 // changed at run time (a zoom, a tighter pitch range): they drift back to the values they had
 // at Start at `lerpSpeed`, and the pitch stays inside whatever the limits are in that frame.
 //
+// The look-at point and the camera position ease with one shared velocity: after a fast move
+// of the camera the look point trails a little and the two come to rest together over a few
+// seconds, which gives the camera its loose, floating feel.
+//
 // The wanted yaw `x` is kept within one turn either way: when it passes ±360 both it and the
 // eased `xSmooth` move by a whole turn, which leaves the view exactly as it was.
 #include "engine/core/Component.h"
