@@ -39,23 +39,6 @@ std::string Layers::LayerToName(int layer) {
   return Names()[layer];
 }
 
-bool Layers::Define(int layer, std::string_view name) {
-  if (layer < 0 || layer >= kCount || name.empty()) {
-    Log::Warning("Layers::Define: layer {} named '{}' is not a valid layer", layer, name);
-    return false;
-  }
-  const int existing = NameToLayer(name);
-  auto& slot = Names()[layer];
-  if (existing == layer) return true;
-  if (existing >= 0 || !slot.empty()) {
-    Log::Warning("Layers::Define: cannot name layer {} '{}' (layer {} is '{}', the name is on {})",
-                 layer, name, layer, slot, existing);
-    return false;
-  }
-  slot = std::string(name);
-  return true;
-}
-
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   LayerMask mask;
   for (std::string_view name : names) {

@@ -25,9 +25,6 @@ inline constexpr int Ragdoll = 14;
 int NameToLayer(std::string_view name);
 // "" for a layer without a name (or outside 0..31).
 std::string LayerToName(int layer);
-// Names a free layer for content that needs one more; false (and a warning) when the layer is
-// outside 0..31, already named otherwise, or the name is taken by another layer.
-bool Define(int layer, std::string_view name);
 }  // namespace Layers
 
 // A set of layers, bit `layer` for each one in it.

@@ -215,6 +215,7 @@ void WorldState::SyncCollider(Collider& c) {
     RebuildShape(c);
   }
   s.seenVersion = version;
+  s.moved = moved;
   if (!Standalone(c, s)) {
     RemoveStandalone(c);
     return;
@@ -333,6 +334,7 @@ void WorldState::SyncBody(Rigidbody& b) {
   const btTransform inverseBody = s.body->getWorldTransform().inverse();
   bool changed = false;
   for (int i = 0; i < int(s.children.size()); ++i) {
+    if (!s.children[i]->state_->moved) continue;
     const btTransform local = inverseBody * ColliderWorldPose(*s.children[i]);
     if (SamePose(local, s.compound->getChildTransform(i))) continue;
     s.compound->updateChildTransform(i, local, false);

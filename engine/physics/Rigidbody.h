@@ -9,6 +9,9 @@
 //     implies, so whatever moves the object (code, a navigation agent, MovePosition) pushes
 //     dynamic bodies out of its way. Forces and velocity changes are ignored.
 //
+// Disabling the component (or its object) takes the body out of the world; its colliders are
+// then static until it is enabled again.
+//
 // Drag is linear damping per step: before the forces of a step are added, the velocity is
 // multiplied by 1 / (1 + drag * dt) (the same for angularDrag and the angular velocity). A
 // constant force F on mass m therefore tends to a speed of F / (m * drag) * (1 + drag * dt).

@@ -67,6 +67,7 @@ struct ColliderState {
   Rigidbody* owner = nullptr;
   bool ownerKnown = false;
   uint64_t seenVersion = 0;
+  bool moved = true;  // since the last sync, so its place in a compound may have changed
   Vec3 builtScale{-1};
   bool shapeDirty = true;
   bool warnedEmpty = false;

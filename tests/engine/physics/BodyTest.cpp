@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,13 +39,43 @@ TEST_P(FallTest, BoxFallsAndRestsOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(Grounds, FallTest, ::testing::Values(GroundKind::Box, GroundKind::Mesh));
 
-TEST_F(BodyTest, ScaleFromTheTransformSizesTheShape) {
+struct ShapeCase {
+  const char* name;
+  std::function<void(GameObject&)> build;
+  Vec3 scale;
+  float restingY;  // of the object's origin, on ground at y = 0
+};
+
+class ShapeTest : public WorldTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, RestsAtTheHeightOfItsShape) {
   MakeGroundBox(0);
-  Rigidbody& crate = MakeCrate(Vec3(0, 4, 0));
-  crate.transform().SetLocalScale(Vec3(2, 3, 2));
+  GameObject& o = CreateGameObject(GetParam().name);
+  o.transform().SetPosition(Vec3(0, 3, 0));
+  o.transform().SetLocalScale(GetParam().scale);
+  GetParam().build(o);
+  // Upright, as characters are kept: a standing capsule would roll over.
+  o.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
   world.RunSeconds(3);
-  EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.04f);
+  EXPECT_NEAR(o.transform().position().y, GetParam().restingY, 0.04f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(
+        ShapeCase{"Box", [](GameObject& o) { o.AddComponent<BoxCollider>(Vec3(1)); }, Vec3(1), 0.5f},
+        ShapeCase{"ScaledBox", [](GameObject& o) { o.AddComponent<BoxCollider>(Vec3(1)); },
+                  Vec3(2, 3, 2), 1.5f},
+        ShapeCase{"ScaledSphere", [](GameObject& o) { o.AddComponent<SphereCollider>(0.4f); },
+                  Vec3(1, 2, 1), 0.8f},
+        ShapeCase{"Capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.3f, 1.8f); },
+                  Vec3(1), 0.9f},
+        ShapeCase{"CapsuleAboveItsFeet",
+                  [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.3f, 1.8f, Vec3(0, 0.9f, 0)); },
+                  Vec3(1), 0},
+        ShapeCase{"ShortCapsuleIsABall",
+                  [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 0.2f); }, Vec3(1), 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, ResizingABoxAtRunTimeLiftsWhatRestsOnIt) {
   BoxCollider& ground = MakeGroundBox(0);
@@ -212,14 +243,15 @@ class Mover : public Component {
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   world.frameTime = Time::fixedDeltaTime();  // one move per step: a steady push velocity
   MakeGroundBox(0);
-  Rigidbody& pusher = MakeCrate(Vec3(-3, 0.5f, 0), Vec3(1, 1, 2), "Pusher");
+  Rigidbody& pusher = MakeCrate(Vec3(-9, 0.5f, 0), Vec3(1, 1, 2), "Pusher");
   pusher.SetKinematic(true);
   pusher.gameObject().AddComponent<Mover>();
   Rigidbody& crate = MakeCrate(Vec3(0, 0.5f, 0));
-  world.RunSeconds(0.5f);
+  world.RunSeconds(3);
   EXPECT_NEAR(pusher.velocity().x, 2, 0.05f);
   EXPECT_NEAR(crate.transform().position().x, 0, 1e-3f);
-  world.RunSeconds(3);
+  ASSERT_TRUE(crate.IsSleeping());  // a resting prop must still be woken by the push
+  world.RunSeconds(6);
   const float pusherX = pusher.transform().position().x;
   EXPECT_NEAR(pusher.position().x, pusherX, 0.05f);
   EXPECT_NEAR(pusher.transform().position().y, 0.5f, 1e-5f);  // gravity does not move it
@@ -274,6 +306,34 @@ TEST_F(BodyTest, RemovingCollidersAndBodiesLeavesTheRestWorking) {
   Destroy(ground.gameObject());
   world.RunSeconds(0.5f);
   EXPECT_LT(a.transform().position().y, -3);
+}
+
+TEST_F(BodyTest, KinematicCanBeSwitchedAtRunTime) {
+  Rigidbody& ball = MakeBall(Vec3(0, 20, 0));
+  world.RunSeconds(0.5f);
+  ball.SetKinematic(true);
+  const float held = ball.transform().position().y;
+  world.RunSeconds(1);
+  EXPECT_FLOAT_EQ(ball.transform().position().y, held);
+  EXPECT_EQ(ball.velocity(), Vec3(0));
+  ball.AddForce(Vec3(0, 100, 0), ForceMode::Impulse);  // ignored while kinematic
+  ball.SetKinematic(false);
+  world.RunSeconds(1);
+  EXPECT_LT(ball.transform().position().y, held - 3);
+}
+
+TEST_F(BodyTest, CollidersOfARemovedBodyStayAsStaticOnes) {
+  Rigidbody& body = MakeCrate(Vec3(0, 5, 0), Vec3(4, 1, 4), "Shelf");
+  GameObject& shelf = body.gameObject();
+  world.RunSeconds(0.2f);
+  Destroy(body);
+  world.RunFrames(1);
+  ASSERT_EQ(shelf.GetComponent<Rigidbody>(), nullptr);
+  const float y = shelf.transform().position().y;
+  Rigidbody& ball = MakeBall(Vec3(0, 8, 0));
+  world.RunSeconds(2);
+  EXPECT_FLOAT_EQ(shelf.transform().position().y, y);
+  EXPECT_NEAR(ball.transform().position().y, y + 1, 0.03f);
 }
 
 TEST_F(BodyTest, ChangingTheWorldsGravityReachesRestingBodies) {

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/TestSupport.h"
+
+namespace hs::test {
+namespace {
+
+using QueryTest = WorldTest;
+
+// Ground on the Ground layer, and above it at y = 2..3 a screen in "Ignore Raycast" (left) and
+// a trigger (right).
+struct QueryScene {
+  BoxCollider* ground;
+  BoxCollider* screen;
+  BoxCollider* zone;
+  QueryScene() {
+    ground = &MakeGroundBox(0);
+    ground->gameObject().SetLayer(Layers::Ground);
+    GameObject& s = CreateGameObject("Screen");
+    s.transform().SetPosition(Vec3(-3, 2.5f, 0));
+    s.SetLayer(Layers::IgnoreRaycast);
+    screen = &s.AddComponent<BoxCollider>(Vec3(2, 1, 2));
+    GameObject& z = CreateGameObject("Zone");
+    z.transform().SetPosition(Vec3(3, 2.5f, 0));
+    zone = &z.AddComponent<BoxCollider>(Vec3(2, 1, 2));
+    zone->SetIsTrigger(true);
+  }
+};
+
+struct RayCase {
+  const char* name;
+  Vec3 origin, direction;
+  float maxDistance;
+  LayerMask mask;
+  QueryTriggerInteraction triggers;
+  const char* expected;  // object hit, or null for a miss
+  float distance;
+};
+
+class RaycastTest : public WorldTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastTest, FindsTheNearestColliderItMay) {
+  const RayCase& c = GetParam();
+  QueryScene scene;
+  RaycastHit hit;
+  const bool found = Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
+  if (!c.expected) {
+    EXPECT_FALSE(found);
+    return;
+  }
+  ASSERT_TRUE(found);
+  ASSERT_NE(hit.collider, nullptr);
+  EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+  EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  const Vec3 dir = glm::normalize(c.direction);
+  EXPECT_LT(glm::length(hit.point - (c.origin + dir * c.distance)), 1e-3f);
+  EXPECT_LT(glm::length(hit.normal + dir), 1e-3f);  // straight at the face: the normal faces back
+}
+
+constexpr auto kAll = LayerMask::Everything();
+constexpr auto kDefault = Physics::DefaultRaycastLayers;
+constexpr auto kIgnore = QueryTriggerInteraction::Ignore;
+constexpr auto kCollide = QueryTriggerInteraction::Collide;
+constexpr float kFar = Physics::kInfinity;
+const Vec3 kDown{0, -1, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RaycastTest,
+    ::testing::Values(
+        RayCase{"HitsGround", {0, 5, 0}, {0, -2, 0}, kFar, kDefault, kIgnore, "Ground", 5},
+        RayCase{"MissesUpwards", {0, 5, 0}, {0, 1, 0}, kFar, kDefault, kIgnore, nullptr, 0},
+        RayCase{"TooShort", {0, 5, 0}, kDown, 4.5f, kDefault, kIgnore, nullptr, 0},
+        RayCase{"MaskedOut", {0, 5, 0}, kDown, kFar, ~LayerMask::Of(Layers::Ground), kIgnore,
+                nullptr, 0},
+        RayCase{"SkipsIgnoreRaycast", {-3, 5, 0}, kDown, kFar, kDefault, kIgnore, "Ground", 5},
+        RayCase{"EverythingHitsIgnoreRaycast", {-3, 5, 0}, kDown, kFar, kAll, kIgnore, "Screen", 2},
+        RayCase{"SkipsTriggers", {3, 5, 0}, kDown, kFar, kDefault, kIgnore, "Ground", 5},
+        RayCase{"TriggersWhenAsked", {3, 5, 0}, kDown, kFar, kDefault, kCollide, "Zone", 2},
+        RayCase{"Sideways", {-10, 2.5f, 0}, {1, 0, 0}, kFar, kAll, kIgnore, "Screen", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {
+  Rigidbody& body = MakeCrate(Vec3(0, 5, 0));
+  body.SetUseGravity(false);
+  GameObject& head = CreateGameObject("Head", &body.transform());
+  head.transform().SetLocalPosition(Vec3(0, 0, 2));
+  SphereCollider& horns = head.AddComponent<SphereCollider>(0.5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 2), kDown, kFar, kDefault, &hit));
+  EXPECT_EQ(hit.collider, &horns);
+  EXPECT_EQ(hit.rigidbody(), &body);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), kDown, kFar, kDefault, &hit));
+  EXPECT_EQ(hit.collider, body.gameObject().GetComponent<BoxCollider>());
+}
+
+TEST_F(QueryTest, QueriesSeeObjectsWhereTheyAreNow) {
+  BoxCollider& ground = MakeGroundBox(0);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0, 5, 0), kDown));  // created this frame, before any step
+  ground.transform().SetPosition(Vec3(100, -0.5f, 0));
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), kDown));
+  ground.SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(100, 5, 0), kDown));
+}
+
+TEST_F(QueryTest, ZeroDirectionOrDistanceHitsNothing) {
+  MakeGroundBox(0);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0)));
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), kDown, 0));
+}
+
+TEST_F(QueryTest, OverlapSphereListsEachColliderItTouchesOnce) {
+  QueryScene scene;
+  Rigidbody& body = MakeCrate(Vec3(0, 0.5f, 0));
+  GameObject& head = CreateGameObject("Head", &body.transform());
+  head.transform().SetLocalPosition(Vec3(0, 0, 0.8f));
+  SphereCollider& horns = head.AddComponent<SphereCollider>(0.3f);
+  auto* crateBox = body.gameObject().GetComponent<BoxCollider>();
+  auto contains = [](const std::vector<Collider*>& v, const Collider* c) {
+    return std::count(v.begin(), v.end(), c);
+  };
+
+  const auto near = Physics::OverlapSphere(Vec3(0, 1.2f, 0.5f), 0.6f);
+  EXPECT_EQ(contains(near, crateBox), 1);
+  EXPECT_EQ(contains(near, &horns), 1);
+  EXPECT_EQ(contains(near, scene.ground), 0);  // 0.6 from y = 0 at 1.2: clear of it
+
+  const auto low = Physics::OverlapSphere(Vec3(0, 0.3f, 0), 0.5f, LayerMask::Of(Layers::Ground));
+  ASSERT_EQ(low.size(), 1u);
+  EXPECT_EQ(low[0], scene.ground);
+
+  EXPECT_TRUE(Physics::OverlapSphere(Vec3(3, 2.5f, 0), 0.5f).empty());
+  const auto zone = Physics::OverlapSphere(Vec3(3, 2.5f, 0), 0.5f, LayerMask::Everything(),
+                                           QueryTriggerInteraction::Collide);
+  ASSERT_EQ(zone.size(), 1u);
+  EXPECT_EQ(zone[0], scene.zone);
+}
+
+TEST_F(QueryTest, SphereCastStopsWhereTheSphereWouldTouch) {
+  GameObject& wall = CreateGameObject("Wall");
+  wall.transform().SetPosition(Vec3(0, 0, 10));
+  BoxCollider& box = wall.AddComponent<BoxCollider>(Vec3(10, 10, 1));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), &hit));
+  EXPECT_EQ(hit.collider, &box);
+  EXPECT_NEAR(hit.distance, 9.0f, 0.02f);  // face at 9.5, less the radius
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.02f);
+  EXPECT_LT(glm::length(hit.normal - Vec3(0, 0, -1)), 1e-3f);
+  EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), &hit, 8.5f));
+  EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, -1), &hit));
+}
+
+}  // namespace
+}  // namespace hs::test
