@@ -128,10 +128,10 @@ void BuildGameplayPanel(RectTransform& root, Hud& h) {
   timerBox.gameObject().SetActive(false);
 
   RectTransform& killsBox =
-      MakeBox("KillsBox", panel, kTopRight, {400, 100}, {-170, -24}, Palette::kPill);
+      MakeBox("KillsBox", panel, kTopRight, {480, 100}, {-170, -24}, Palette::kPill);
   MakeLabel("KillsCaption", killsBox, {0, 0.5f}, {130, 100}, {20, 0}, "HITS", Size::kSmall,
             TextAnchor::MiddleLeft, Palette::kTextSoft, true);
-  gm.killsText = &MakeLabel("KillsText", killsBox, {1, 0.5f}, {250, 100}, {-20, 0}, "0     0",
+  gm.killsText = &MakeLabel("KillsText", killsBox, {1, 0.5f}, {320, 100}, {-20, 0}, "0     0",
                             Size::kHeading, TextAnchor::MiddleRight, Palette::kText, true);
   killsBox.gameObject().SetActive(false);
 
@@ -238,8 +238,8 @@ void BuildMissionFail(RectTransform& root, Hud& h) {
   RectTransform& card = CardOf(panel);
   gm.failReasonText = &MakeLabel("FailReasonText", card, kTop, {900, 90}, {0, -150}, "",
                                  Size::kHeading, TextAnchor::MiddleCenter, Palette::kText, true);
-  gm.coinsTextGameover = &EndLabel("CoinsText", card, -270, Palette::kGold);
-  gm.cashTextGameover = &EndLabel("CashText", card, -346, Palette::kCashGreen);
+  gm.coinsTextGameover = &EndLabel("CoinsGameoverText", card, -270, Palette::kGold);
+  gm.cashTextGameover = &EndLabel("CashGameoverText", card, -346, Palette::kCashGreen);
   MakeButton("HomeButton", card, kBottom, {340, 110}, {-200, 50}, "HOME",
              Call(h.ref, &GameManager::Home), Palette::kButtonQuiet);
   MakeButton("RestartButton", card, kBottom, {340, 110}, {200, 50}, "RESTART",
@@ -293,7 +293,7 @@ void BuildRateUs(RectTransform& root, Hud& h) {
 
 void BuildEnergy(RectTransform& root, Hud& h) {
   GameManager& gm = *h.gm;
-  RectTransform& panel = MakeModal("EnergyBarPanel", root, {1160, 680}, "ENERGY");
+  RectTransform& panel = MakeModal("EnergyBarPanel", root, {1260, 680}, "ENERGY");
   RectTransform& card = CardOf(panel);
   gm.energyBarUp = SolidSprite(0x5ee65effu);
   gm.energyBarDown = SolidSprite(0x3a4050ffu);
@@ -316,11 +316,11 @@ void BuildEnergy(RectTransform& root, Hud& h) {
   gm.energyAnim4 = &plusFour.gameObject();
   plusFour.gameObject().SetActive(false);
 
-  MakeButton("EnergyWithCashButton", card, kBottom, {340, 110}, {-360, 50}, "+1 FOR 100 CASH",
+  MakeButton("EnergyWithCashButton", card, kBottom, {380, 110}, {-400, 50}, "+1 FOR 100 CASH",
              Call(h.ref, &GameManager::EnergyWithCash), Palette::kButton, Size::kSmall);
-  MakeButton("EnergyWithVideoButton", card, kBottom, {340, 110}, {0, 50}, "+4 (VIDEO)",
+  MakeButton("EnergyWithVideoButton", card, kBottom, {380, 110}, {0, 50}, "+4 (VIDEO)",
              Call(h.ref, &GameManager::EnergyWithVideo), Palette::kGold, Size::kSmall);
-  MakeButton("CloseButton", card, kBottom, {300, 110}, {360, 50}, "CLOSE",
+  MakeButton("CloseButton", card, kBottom, {300, 110}, {400, 50}, "CLOSE",
              [panelObject = Ref<GameObject>(&panel.gameObject())] {
                if (panelObject) panelObject->SetActive(false);
              },

@@ -99,7 +99,7 @@ void BuildHome(Scene&) {
                               Size::kBody, TextAnchor::MiddleRight, Palette::kGold, true);
   menu.cashText = &MakeLabel("CashText", balances, {0.5f, 1}, {380, 70}, {0, -90}, "000",
                              Size::kBody, TextAnchor::MiddleRight, Palette::kCashGreen, true);
-  menu.energyText = &MakeLabel("EnergyText", balances, {0.5f, 1}, {380, 70}, {0, -165}, "",
+  menu.energyText = &MakeLabel("EnergyCountText", balances, {0.5f, 1}, {380, 70}, {0, -165}, "",
                                Size::kSmall, TextAnchor::MiddleRight, Palette::kText, true);
   MakeLabel("CoinsCaption", balances, {0, 1}, {160, 70}, {20, -15}, "Coins", Size::kSmall,
             TextAnchor::MiddleLeft, Palette::kTextSoft, false);
