@@ -1,7 +1,10 @@
 #include "app/DemoScene.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -10,6 +13,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
+#include "engine/ui/UiImage.h"
 
 namespace hs::app {
 namespace {
@@ -61,6 +70,56 @@ void AddFountain() {
   ps.endColor = {1, 1, 1, 0};
 }
 
+// A short bright blip: a sine with a 2 ms fade-in and an exponential tail, so it clicks
+// without popping.
+AudioClipPtr ClickClip() {
+  constexpr float kSeconds = 0.09f, kHz = 1320, kAttack = 0.002f, kDecay = 28;
+  const int frames = int(kSeconds * AudioClip::kFrequency);
+  std::vector<float> samples(size_t(frames), 0.0f);
+  for (int i = 0; i < frames; ++i) {
+    const float t = float(i) / AudioClip::kFrequency;
+    const float envelope = std::min(t / kAttack, 1.0f) * std::exp(-kDecay * t);
+    samples[size_t(i)] = 0.6f * envelope * std::sin(2 * std::numbers::pi_v<float> * kHz * t);
+  }
+  return AudioClip::FromSamples("click", std::move(samples));
+}
+
+Text& AddLabel(const char* name, RectTransform& parent, const char* text, int size) {
+  RectTransform& rt = CreateUiObject(name, parent);
+  Text& label = rt.gameObject().AddComponent<Text>();
+  label.text = text;
+  label.fontSize = size;
+  label.bold = true;
+  label.alignment = TextAnchor::MiddleCenter;
+  return label;
+}
+
+// A panel in the top-left corner: the title, and a button that clicks and greets.
+void AddPanel() {
+  Canvas& canvas = CreateCanvas("DemoCanvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+
+  RectTransform& panel = CreateUiObject("DemoPanel", root);
+  panel.Place({0, 1}, {640, 340}, {48, -48});
+  panel.gameObject().AddComponent<UiImage>().color = {0.07f, 0.09f, 0.13f, 0.82f};
+
+  Text& title = AddLabel("Title", panel, "Hornstorm", 84);
+  title.rectTransform()->Place({0.5f, 1}, {600, 130}, {0, -24});
+
+  RectTransform& button = CreateUiObject("PlayButton", panel);
+  button.Place({0.5f, 0}, {380, 130}, {0, 40});
+  button.gameObject().AddComponent<UiImage>().color = {0.92f, 0.42f, 0.1f, 1};
+  AudioSource& sound = button.gameObject().AddComponent<AudioSource>();
+  sound.playOnAwake = false;
+  sound.SetClip(ClickClip());
+  Button& play = button.gameObject().AddComponent<Button>();
+  play.onClick.AddListener([source = Ref<AudioSource>(sound)] {
+    if (source) source->Play();
+    Toast::Show("Hello from Hornstorm");
+  });
+  AddLabel("PlayLabel", button, "Play", 64).rectTransform()->StretchToParent();
+}
+
 void Build(Scene&) {
   RenderSettings& rs = RenderSettings::Current();
   rs.fog = true;
@@ -88,6 +147,7 @@ void Build(Scene&) {
   AddShape("Cylinder", Mesh::Cylinder(0.6f, 1.2f, 12), {-1.8f, 0.6f, 3.5f}, {0.6f, 0.35f, 0.8f, 1});
   AddShape("Cone", Mesh::Cone(0.7f, 1.8f, 10), {2.2f, 0.9f, 3.2f}, {0.95f, 0.5f, 0.15f, 1});
   AddFountain();
+  AddPanel();
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ class Store final : public SettingsStore {
     return keys;
   }
 
+  ValueType TypeOf(std::string_view key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return ValueType::None;
+    static_assert(kIndex<int> == 0 && kIndex<float> == 1 && kIndex<std::string> == 2);
+    return ValueType(int(it->second.index()) + 1);
+  }
+
   bool persistent() const override { return persistent_; }
 
  private:

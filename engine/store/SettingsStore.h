@@ -41,6 +41,10 @@ class SettingsStore {
   virtual void DeleteAll() = 0;
   // Every key, sorted.
   virtual std::vector<std::string> Keys() const = 0;
+  // The type of the value under `key` (None when there is none), so a reader that lists
+  // every key can fetch each without a mismatched read.
+  enum class ValueType { None, Int, Float, String };
+  virtual ValueType TypeOf(std::string_view key) const = 0;
   // True while writes reach the disk; false for an in-memory store and once a store has
   // fallen back to memory only.
   virtual bool persistent() const = 0;

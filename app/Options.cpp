@@ -1,0 +1,62 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace hs::app {
+namespace {
+
+bool ParseResolution(const std::string& text, WindowSettings& window) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0) return false;
+  window.width = w;
+  window.height = h;
+  return true;
+}
+
+}  // namespace
+
+int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
+  CLI::App app{"Hornstorm: a 3D action game about bull fighting"};
+  bool windowed = false, version = false;
+  std::string resolution, dataDir, script;
+  uint32_t seed = 0;
+  app.add_flag("--headless", settings.headless, "Run without a window or sound device");
+  app.add_flag("--windowed", windowed, "Run in a window (the default)");
+  app.add_flag("--fullscreen", settings.window.fullscreen,
+               "Run fullscreen at the desktop's resolution");
+  app.add_option("--resolution", resolution, "Window size, WxH (e.g. 1280x720)");
+  app.add_option("--screenshot", settings.screenshot, "Write the last frame to this PNG file");
+  app.add_option("--frames", settings.frames, "Run this many frames, then exit")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--scene", settings.scene, "Scene to open (default: boot, else the demo)");
+  app.add_option("--quality", settings.quality, "Graphics quality 1 (low) to 3 (high)")
+      ->check(CLI::Range(1, 3));
+  app.add_option("--data-dir", dataDir,
+                 "Folder for saved data (default: $XDG_DATA_HOME/hornstorm)");
+  CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
+  app.add_flag("--mute", settings.mute, "Start with the sound muted");
+  app.add_option("--script", script, "Play a QA script (a JSON file of steps, see README.md)");
+  app.add_flag("--version", version, "Print the version and exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (version) {
+    std::printf("hornstorm %s\n", HS_VERSION);
+    return 0;
+  }
+  if (windowed) settings.window.fullscreen = false;
+  if (!resolution.empty() && !ParseResolution(resolution, settings.window)) {
+    std::fprintf(stderr, "--resolution: '%s' is not WxH (e.g. 1280x720)\n", resolution.c_str());
+    return 2;
+  }
+  if (*seedOption) settings.seed = seed;
+  settings.dataDir = dataDir;
+  settings.script = script;
+  return -1;
+}
+
+}  // namespace hs::app

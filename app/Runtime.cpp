@@ -1,0 +1,250 @@
+#include "app/Runtime.h"
+
+#include <SDL2/SDL_timer.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/DemoScene.h"
+#include "app/QaScript.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlEvents.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiSystem.h"
+#include "kits/touchcontrols/TouchControls.h"
+
+namespace hs::app {
+namespace {
+
+// The first system of the world, so the frame's events are pumped (and a script's steps
+// injected) before Input applies them in its own EarlyFrame.
+class RuntimeFrame final : public WorldSystem {
+ public:
+  std::function<void()> early;
+  void EarlyFrame() override {
+    if (early) early();
+  }
+};
+
+// A stall (a dragged window, a debugger) must not turn into one giant step.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr int kHeadlessDefaultFrames = 60;
+// A screenshot alone still needs an end: a second's worth of frames.
+constexpr int kScreenshotDefaultFrames = 60;
+// The rumble handler is process-wide and finds the current world itself; it goes with the
+// last runtime.
+int gLiveRuntimes = 0;
+
+}  // namespace
+
+std::string StartScene() {
+  return SceneManager::IsRegistered("boot") ? "boot" : kDemoScene;
+}
+
+UiEvent<bool>& Runtime::OnFocusChanged() {
+  static UiEvent<bool> hooks;
+  return hooks;
+}
+
+Runtime::Runtime(RuntimeSettings settings)
+    : settings_(std::move(settings)), world_(std::make_unique<World>()) {
+  Wire();
+}
+
+Runtime::~Runtime() {
+  Unwire();
+  script_.reset();
+  world_.reset();
+  window_.reset();
+}
+
+void Runtime::Wire() {
+  World& w = *world_;
+  // Creation order is frame order: events first, then the devices, then what reads them.
+  w.GetSystem<RuntimeFrame>().early = [this] { BeginFrame(); };
+  RenderSystem& render = w.GetSystem<RenderSystem>();
+  Input& input = w.GetSystem<Input>();
+  UiSystem& ui = w.GetSystem<UiSystem>();
+  TouchControls::SetClaimTest([&ui](int, Vec2 position) { return ui.IsPointerOverUi(position); });
+  w.GetSystem<AudioSystem>();
+
+  eventToken_ = SdlEvents::Subscribe([&input](const SDL_Event& e) { input.HandleEvent(e); });
+  input.OnPointer([&ui](PointerPhase phase, int id, Vec2 position) {
+    switch (phase) {
+      case PointerPhase::Down:
+        return ui.PointerDown(id, position);
+      case PointerPhase::Move:
+        return ui.PointerMove(id, position);
+      case PointerPhase::Up:
+        return ui.PointerUp(id, position);
+    }
+  });
+  render.AddOverlaySource([&ui](DrawList2D& out) {
+    const DrawList2D& list = ui.drawList();
+    out.quads.insert(out.quads.end(), list.quads.begin(), list.quads.end());
+  });
+  ++gLiveRuntimes;
+  Haptics::SetRumbleHandler([](const Haptics::Rumble& r) {
+    World* current = World::TryCurrent();
+    return current && current->GetSystem<Input>().Rumble(r.lowFrequency, r.highFrequency,
+                                                         float(r.milliseconds) / 1000.0f);
+  });
+}
+
+void Runtime::Unwire() {
+  if (eventToken_) SdlEvents::Unsubscribe(eventToken_);
+  eventToken_ = 0;
+  if (window_ && focusToken_) window_->RemoveFocusListener(focusToken_);
+  focusToken_ = 0;
+  if (--gLiveRuntimes == 0) Haptics::SetRumbleHandler(nullptr);
+  if (world_) world_->GetSystem<RuntimeFrame>().early = nullptr;
+}
+
+bool Runtime::OpenWindow() {
+  window_ = Window::Open(settings_.window);
+  if (!window_) {
+    Log::Error("No window; use --headless, or SDL_VIDEODRIVER=offscreen without a display");
+    return false;
+  }
+  focusToken_ = window_->AddFocusListener([this](bool focused) {
+    if (!focused) {
+      // The press that was under way must not end as a click when the buttons are released.
+      UiSystem& ui = world_->GetSystem<UiSystem>();
+      ui.CancelPointer(kMousePointerId);
+      for (const Touch& t : world_->GetSystem<Input>().touches()) ui.CancelPointer(t.id);
+    }
+    OnFocusChanged().Invoke(focused);
+  });
+  return true;
+}
+
+bool Runtime::Start() {
+  if (started_) return !over_;
+  started_ = true;
+  over_ = true;  // until everything below has worked
+  exitCode_ = kExitFailed;
+  if (!settings_.script.empty()) {
+    std::string error;
+    script_ = QaScript::Load(settings_.script, error);
+    if (!script_) {
+      Log::Error("{}", error);
+      exitCode_ = kExitScriptError;
+      return false;
+    }
+  }
+  const std::string scene = settings_.scene.empty() ? StartScene() : settings_.scene;
+  if (!SceneManager::IsRegistered(scene)) {
+    Log::Error("Unknown scene '{}'", scene);
+    return false;
+  }
+  if (settings_.seed) Random::InitState(*settings_.seed);
+  if (!settings_.dataDir.empty()) DataFolder::Set(settings_.dataDir);
+  if (settings_.openSettingsStore) SettingsStore::OpenGlobal(DataFolder::Path());
+  if (settings_.quality) Quality::Set(settings_.quality);
+
+  // SDL reads the driver when audio starts; a headless run must never reach the speakers.
+  if (settings_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!settings_.headless && !OpenWindow()) return false;
+  Screen::SetHeadlessSize(settings_.window.width, settings_.window.height);
+  AudioSystem& audio = world_->GetSystem<AudioSystem>();
+  if (settings_.audioDevice) audio.OpenDevice();
+  audio.SetMuted(settings_.mute);
+
+  SyncScreen();
+  world_->LoadSceneNow(scene);
+
+  frameLimit_ = settings_.frames;
+  if (frameLimit_ == 0 && !script_) {
+    if (settings_.headless)
+      frameLimit_ = kHeadlessDefaultFrames;
+    else if (!settings_.screenshot.empty())
+      frameLimit_ = kScreenshotDefaultFrames;
+  }
+  if (settings_.headless && !settings_.screenshot.empty())
+    Log::Warning("--screenshot needs a window; ignored");
+  lastCounter_ = SDL_GetPerformanceCounter();
+  exitCode_ = kExitOk;
+  over_ = false;
+  return true;
+}
+
+void Runtime::SyncScreen() {
+  const int w = Screen::width(), h = Screen::height();
+  world_->GetSystem<UiSystem>().SetScreenSize(w, h);
+  Input& input = world_->GetSystem<Input>();
+  input.SetScreenSize(Screen::size());
+  input.mousePixelScale = window_ ? window_->pixelScale() : 1.0f;
+  if (window_) {
+    const int cap = std::max(Application::targetFrameRate(), 0);
+    if (window_->frameRateCap() != cap) window_->SetFrameRateCap(cap);
+  }
+}
+
+void Runtime::BeginFrame() {
+  SdlEvents::PumpForFrame(Time::frameCount());
+  SyncScreen();
+  if (!script_) return;
+  switch (script_->Tick()) {
+    case QaScript::Status::Running:
+      return;
+    case QaScript::Status::Finished:
+      // Running out of steps ends the run the way the game ends it, quit hooks included.
+      if (!world_->quitRequested) Application::Quit();
+      return;
+    case QaScript::Status::Failed:
+      exitCode_ = kExitScriptError;
+      over_ = true;
+      return;
+  }
+}
+
+float Runtime::NextFrameTime() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const float elapsed = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+  lastCounter_ = now;
+  if (settings_.headless || framesRun_ == 0) return world_->frameTime;
+  return std::clamp(elapsed, 0.0f, kMaxFrameTime);
+}
+
+bool Runtime::Frame() {
+  if (!started_ && !Start()) return false;
+  if (over_) return false;
+  const bool last = frameLimit_ > 0 && framesRun_ + 1 >= frameLimit_;
+  if (last && window_ && !settings_.screenshot.empty()) {
+    world_->GetSystem<RenderSystem>().RequestScreenshot(settings_.screenshot,
+                                                        [this](bool ok) { screenshotOk_ = ok; });
+  }
+  world_->Step(NextFrameTime());
+  ++framesRun_;
+  if (!screenshotOk_) exitCode_ = kExitFailed;
+  if (window_ && window_->closeRequested()) {
+    Application::RunQuitHooks();
+    over_ = true;
+  }
+  if (world_->quitRequested || last) over_ = true;
+  if (over_ && script_ && script_->status() == QaScript::Status::Running) {
+    Log::Error("QA script {}: the run ended before step {} of {} was done",
+               settings_.script.string(), script_->currentStep(), script_->stepCount());
+    exitCode_ = kExitScriptError;
+  }
+  return !over_;
+}
+
+int Runtime::Run() {
+  if (!Start()) return exitCode_;
+  while (Frame()) {
+  }
+  return exitCode_;
+}
+
+}  // namespace hs::app

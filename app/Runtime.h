@@ -1,0 +1,91 @@
+#pragma once
+// One run of the game: the World, and around it the window, the sound device, the settings
+// store and the wiring between the engine's modules (SDL events into Input, pointers into the
+// UI, the UI's quads into the renderer, haptics into the gamepads). Headless and windowed runs
+// step the same World; headless with the fixed frame time, windowed with the real one.
+//
+// The wiring lives on the world's systems, which outlast every scene load.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiEvent.h"
+
+namespace hs::app {
+
+class QaScript;
+
+struct RuntimeSettings {
+  bool headless = false;          // no window; SDL's dummy sound driver
+  WindowSettings window;          // its size is also the headless screen size
+  std::string scene;              // empty: StartScene()
+  int frames = 0;                 // 0: until quit or closed (headless without a script: 60)
+  std::string screenshot;         // PNG of the last frame (windowed only)
+  std::filesystem::path script;   // a QA script to play (see README.md)
+  int quality = 0;                // 1..3; 0 keeps the engine's default
+  std::filesystem::path dataDir;  // empty: the XDG data folder
+  bool openSettingsStore = true;  // the global store in the data folder, else in memory
+  std::optional<uint32_t> seed;
+  bool mute = false;
+  bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
+};
+
+// Exit codes of a run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // no window, unknown scene, a screenshot not written
+inline constexpr int kExitScriptError = 2;
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeSettings settings);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Opens what the settings ask for and loads the start scene. False (logged, exitCode() set)
+  // when the run cannot begin.
+  bool Start();
+  // One frame. False once the run is over.
+  bool Frame();
+  // Start, then frames until the end; returns the exit code.
+  int Run();
+
+  int exitCode() const { return exitCode_; }
+  World& world() { return *world_; }
+  Window* window() { return window_.get(); }
+  const QaScript* script() const { return script_.get(); }
+
+  // Told when the window gains (true) or loses (false) input focus; the game pauses on it.
+  static UiEvent<bool>& OnFocusChanged();
+
+ private:
+  void Wire();
+  void Unwire();
+  bool OpenWindow();
+  void BeginFrame();
+  void SyncScreen();
+  float NextFrameTime();
+
+  RuntimeSettings settings_;
+  std::unique_ptr<Window> window_;  // declared before the world: it goes after it
+  std::unique_ptr<World> world_;
+  std::unique_ptr<QaScript> script_;
+  int eventToken_ = 0;
+  int focusToken_ = 0;
+  int exitCode_ = kExitOk;
+  int framesRun_ = 0;
+  int frameLimit_ = 0;
+  bool started_ = false;
+  bool over_ = false;
+  bool screenshotOk_ = true;
+  uint64_t lastCounter_ = 0;
+};
+
+// "boot" when the game registered it, otherwise the demo scene.
+std::string StartScene();
+
+}  // namespace hs::app

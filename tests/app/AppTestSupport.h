@@ -1,0 +1,62 @@
+#pragma once
+// Runs the app's Runtime in-process, headless unless asked otherwise, against a temporary data
+// folder, with the mixer left to the test (no sound device pulling it in real time).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Content.h"
+#include "app/Runtime.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/support/TestSupport.h"
+
+namespace hs::test {
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() { app::RegisterContent(); }
+  ~AppTest() override {
+    runtime.reset();
+    SettingsStore::SetGlobal(nullptr);  // the store's folder goes with `dir`
+    DataFolder::Set({});
+  }
+
+  app::RuntimeSettings Settings() const {
+    app::RuntimeSettings s;
+    s.headless = true;
+    s.audioDevice = false;
+    s.dataDir = dir.path();
+    s.seed = 1234;
+    return s;
+  }
+
+  // Writes `steps` as the script file and makes a runtime that plays it.
+  app::Runtime& WithScript(const std::string& steps, app::RuntimeSettings s) {
+    const auto file = dir.path() / "script.json";
+    std::ofstream(file) << steps;
+    s.script = file;
+    runtime.reset();  // one world at a time, as in the game
+    runtime = std::make_unique<app::Runtime>(std::move(s));
+    return *runtime;
+  }
+  app::Runtime& WithScript(const std::string& steps) { return WithScript(steps, Settings()); }
+
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+
+  static nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+  }
+
+  TempDir dir;
+  std::unique_ptr<app::Runtime> runtime;
+};
+
+}  // namespace hs::test

@@ -1,0 +1,182 @@
+// The Runtime's wiring between modules, seen from outside: SDL events reach the UI through
+// Input, haptics reach the pads, the window's focus, close and frame-rate cap reach the game,
+// and a screenshot step captures the 3D view with the UI over it.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Png.h"
+#include "engine/render/SdlEvents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toast.h"
+#include "engine/ui/UiSystem.h"
+#include "kits/touchcontrols/TouchControls.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace hs::test {
+namespace {
+
+SDL_Event MouseButtonEvent(bool down, Vec2 at) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = int(at.x);
+  e.button.y = int(at.y);
+  return e;
+}
+
+Vec2 CentreOf(const char* name) {
+  const Rect r = FindGameObject(name)->GetComponent<RectTransform>()->ScreenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+class RuntimeWiringTest : public AppTest {
+ protected:
+  app::Runtime& Make(app::RuntimeSettings s) {
+    s.frames = 100000;  // the test decides when to stop
+    runtime = std::make_unique<app::Runtime>(std::move(s));
+    return *runtime;
+  }
+  // Counts clicks on the demo's button of the scene now open.
+  void CountClicks() {
+    FindGameObject("PlayButton")->GetComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+  }
+  int clicks = 0;
+};
+
+TEST_F(RuntimeWiringTest, MousePressOnTheButtonCentreClicksItBeforeAndAfterASceneLoad) {
+  app::Runtime& run = Make(Settings());
+  ASSERT_TRUE(run.Start());
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load ? "after a scene load" : "first scene");
+    ASSERT_TRUE(run.Frame());
+    clicks = 0;
+    CountClicks();
+    const Vec2 centre = CentreOf("PlayButton");
+
+    SdlEvents::Dispatch(MouseButtonEvent(true, centre));
+    ASSERT_TRUE(run.Frame());
+    EXPECT_EQ(clicks, 0) << "a click needs the release";
+    EXPECT_TRUE(TouchControls::IsPointerClaimed(kMousePointerId))
+        << "a press on the UI is the UI's";
+    SdlEvents::Dispatch(MouseButtonEvent(false, centre));
+    ASSERT_TRUE(run.Frame());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Toast::CurrentText(), "Hello from Hornstorm");
+
+    // Off the panel the same press is a drag of the 3D view, not a click.
+    const Vec2 field{900, 600};
+    SdlEvents::Dispatch(MouseButtonEvent(true, field));
+    ASSERT_TRUE(run.Frame());
+    EXPECT_FALSE(TouchControls::IsPointerClaimed(kMousePointerId));
+    SdlEvents::Dispatch(MouseButtonEvent(false, field));
+    ASSERT_TRUE(run.Frame());
+    EXPECT_EQ(clicks, 1);
+
+    SceneManager::LoadScene("render_demo");
+  }
+}
+
+TEST_F(RuntimeWiringTest, HapticPulsesRumbleThePadsInput) {
+  app::Runtime& run = Make(Settings());
+  ASSERT_TRUE(run.Start());
+  EXPECT_FALSE(Haptics::HeavyImpact()) << "no pad yet";
+  const int pad = Input::Get().ConnectSyntheticGamepad();
+  ASSERT_TRUE(run.Frame());
+  EXPECT_TRUE(Haptics::HeavyImpact());
+  EXPECT_FLOAT_EQ(Input::Get().FindGamepad(pad)->rumbleLowFrequency(), 1.0f);
+}
+
+class WindowedRuntimeTest : public RuntimeWiringTest {
+ protected:
+  app::RuntimeSettings WindowSettings() const {
+    app::RuntimeSettings s = Settings();
+    s.headless = false;
+    s.window.width = 320;
+    s.window.height = 240;
+    s.window.vsync = false;
+    return s;
+  }
+  SDL_Event WindowEvent(Uint8 what) const {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(runtime->window()->sdlWindow());
+    e.window.event = what;
+    return e;
+  }
+};
+
+TEST_F(WindowedRuntimeTest, ScreenshotStepCapturesTheSceneWithTheUiOverIt) {
+  const std::string shot = Path("shot.png");
+  app::Runtime& run = WithScript(R"([{"wait": {"frames": 3}}, {"screenshot": ")" + shot + R"("}])",
+                                 WindowSettings());
+  ASSERT_EQ(run.Run(), app::kExitOk) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+
+  std::ifstream in(shot, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const ImagePtr image = PngDecode(bytes);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->width, 320);
+  ASSERT_EQ(image->height, 240);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
+    colours.insert(uint32_t(image->rgba[i]) << 16 | uint32_t(image->rgba[i + 1]) << 8 |
+                   image->rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 100u) << "sky, floor, shapes and the panel all differ";
+
+  // Just inside the button's left edge (clear of its label) the picture is the button's orange.
+  const Rect button = FindGameObject("PlayButton")->GetComponent<RectTransform>()->ScreenRect();
+  const int x = int(button.x + 3), y = int(button.y + button.height / 2);
+  const uint8_t* p = &image->rgba[(size_t(y) * 320 + size_t(x)) * 4];
+  const int r = p[0], g = p[1], b = p[2];
+  EXPECT_GT(r, 200);
+  EXPECT_GT(r, g + 60);
+  EXPECT_GT(g, b + 40);
+}
+
+TEST_F(WindowedRuntimeTest, FocusCloseAndFrameRateCapReachTheGame) {
+  app::Runtime& run = Make(WindowSettings());
+  ASSERT_TRUE(run.Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+  std::vector<bool> focus;
+  const int listener =
+      app::Runtime::OnFocusChanged().AddListener([&](bool f) { focus.push_back(f); });
+  ASSERT_TRUE(run.Frame());
+  CountClicks();
+
+  // A press under way when focus goes is cancelled, not turned into a click by the release.
+  SdlEvents::Dispatch(MouseButtonEvent(true, CentreOf("PlayButton")));
+  ASSERT_TRUE(run.Frame());
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  ASSERT_TRUE(run.Frame());
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+  EXPECT_EQ(clicks, 0);
+  app::Runtime::OnFocusChanged().RemoveListener(listener);
+
+  Application::SetTargetFrameRate(30);
+  ASSERT_TRUE(run.Frame());
+  EXPECT_EQ(run.window()->frameRateCap(), 30);
+  Application::SetTargetFrameRate(-1);
+  ASSERT_TRUE(run.Frame());
+  EXPECT_EQ(run.window()->frameRateCap(), 0);
+
+  int quitHooks = 0;
+  Application::AddQuitHook([&] { ++quitHooks; });
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+  EXPECT_FALSE(run.Frame()) << "closing the window ends the run";
+  EXPECT_EQ(quitHooks, 1);
+  EXPECT_EQ(run.exitCode(), app::kExitOk);
+}
+
+}  // namespace
+}  // namespace hs::test
