@@ -20,10 +20,10 @@ class CameraControl : public Component {
   float lookSmooth = 0;    // smoothing time of the turn; 0 turns with the bull at once
   Vec3 offsetFromTarget{0, 6, -8};
 
-  Vec3 destination{0};   // where the camera wants to be this frame
-  float rotateVel = 0;   // velocity of the turn smoothing
+  Vec3 destination{0};  // where the camera wants to be this frame
+  float rotateVel = 0;  // velocity of the turn smoothing
   Transform* m_Transform = nullptr;
-  Ref<Rigidbody> rb;     // the bull's body, looked up at Start
+  Ref<Rigidbody> rb;  // the bull's body, looked up at Start
 
   void Start() override;
   void LateUpdate() override;

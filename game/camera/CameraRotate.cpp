@@ -31,7 +31,9 @@ void CameraRotate::Awake() {
   Init();
 }
 
-void CameraRotate::OnEnable() { Init(); }
+void CameraRotate::OnEnable() {
+  Init();
+}
 
 void CameraRotate::OnDestroy() {
   if (instance == this) instance.Reset();
@@ -68,8 +70,10 @@ void CameraRotate::Rotate(float dt) {
     xDeg = ClampAngle(xDeg + dt * kAutoRotateDegreesPerSecond, -360, 360);
     ApplyRotation(zoomDampening * kSettleEase);
   } else if (isDragging) {
-    xDeg = ClampAngle(xDeg + TouchControls::GetAxis("Mouse X") * xSpeed * kDragToDegrees, -360, 360);
-    yDeg = ClampAngle(yDeg - TouchControls::GetAxis("Mouse Y") * ySpeed * kDragToDegrees, yMin, yMax);
+    xDeg =
+        ClampAngle(xDeg + TouchControls::GetAxis("Mouse X") * xSpeed * kDragToDegrees, -360, 360);
+    yDeg =
+        ClampAngle(yDeg - TouchControls::GetAxis("Mouse Y") * ySpeed * kDragToDegrees, yMin, yMax);
     ApplyRotation(zoomDampening * kDragEase);
   } else {
     yDeg = ClampAngle(yDeg, yMin, yMax);

@@ -66,8 +66,8 @@ void PlayerCamera::LateUpdate() {
   ReadOrbitInput();
 
   const float pitchPull = std::clamp(y / kPitchDistanceDivisor, -100.0f, 0.0f);
-  distance = SmoothDamp(distance, pitchPull + cameraDistance, distanceVelocity,
-                        kDistanceSmoothTime, dt);
+  distance =
+      SmoothDamp(distance, pitchPull + cameraDistance, distanceVelocity, kDistanceSmoothTime, dt);
 
   xSmooth = SmoothDamp(xSmooth, x, xVelocity, smoothTime, dt);
   ySmooth = SmoothDamp(ySmooth, y, yVelocity, smoothTime, dt);

@@ -20,9 +20,13 @@ void VirtualJoystick::ResetInput() {
   held_ = false;
 }
 
-void VirtualJoystick::Start() { FindImages(); }
+void VirtualJoystick::Start() {
+  FindImages();
+}
 
-void VirtualJoystick::OnEnable() { ResetInput(); }
+void VirtualJoystick::OnEnable() {
+  ResetInput();
+}
 
 void VirtualJoystick::OnDisable() {
   // A hidden stick gets no pointer up; the keys may steer again once it is back.
@@ -47,7 +51,9 @@ void VirtualJoystick::OnPointerDown(const PointerEventData& e) {
   Steer(e);
 }
 
-void VirtualJoystick::OnDrag(const PointerEventData& e) { Steer(e); }
+void VirtualJoystick::OnDrag(const PointerEventData& e) {
+  Steer(e);
+}
 
 void VirtualJoystick::Steer(const PointerEventData& e) {
   FindImages();

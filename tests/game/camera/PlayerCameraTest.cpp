@@ -42,8 +42,8 @@ TEST_F(PlayerCameraTest, DistanceSettlesByPitch) {
     float pitch;
     float distance;
   };
-  for (const Case c : {Case{0, 2.5f}, Case{20, 2.5f}, Case{60, 2.5f}, Case{-30, 1.5f},
-                       Case{-15, 2.0f}}) {
+  for (const Case c :
+       {Case{0, 2.5f}, Case{20, 2.5f}, Case{60, 2.5f}, Case{-30, 1.5f}, Case{-15, 2.0f}}) {
     SCOPED_TRACE(c.pitch);
     PlayerCamera& pc = Make(c.pitch);
     Settle();
@@ -192,7 +192,8 @@ TEST_F(PlayerCameraTest, WallsOnTheSightLayersPullTheCameraInFront) {
   };
   const Case cases[] = {
       {"wall on a blocking layer", Layers::Default, LayerMask::Of(Layers::Default), -1.5f, -1.3f},
-      {"one of several layers", Layers::Ground, LayerMask::GetMask({"Default", "Ground"}), -1.5f, -1.3f},
+      {"one of several layers", Layers::Ground, LayerMask::GetMask({"Default", "Ground"}), -1.5f,
+       -1.3f},
       {"default empty mask sees through", Layers::Default, LayerMask(), -1.5f, -2.4f},
       {"wall on another layer", Layers::Ground, LayerMask::Of(Layers::Default), -1.5f, -2.4f},
       {"wall beyond the camera", Layers::Default, LayerMask::Of(Layers::Default), -4, -2.4f},

@@ -1,0 +1,147 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace hs {
+namespace {
+constexpr float kPi = 3.14159265f;
+constexpr float kBreathRate = 2.5f;  // radians per second
+constexpr float kStandingGait = 0.05f;
+
+template <class Map, class V>
+void Put(Map& map, std::string_view name, V value) {
+  auto it = map.find(name);
+  if (it == map.end()) {
+    map.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+template <class Map, class V>
+V Read(const Map& map, std::string_view name, V fallback) {
+  auto it = map.find(name);
+  return it == map.end() ? fallback : it->second;
+}
+
+float SmoothStep(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+void Animator::SetBool(std::string_view name, bool value) { Put(bools_, name, value); }
+bool Animator::GetBool(std::string_view name) const { return Read(bools_, name, false); }
+void Animator::SetInteger(std::string_view name, int value) { Put(ints_, name, value); }
+int Animator::GetInteger(std::string_view name) const { return Read(ints_, name, 0); }
+void Animator::SetFloat(std::string_view name, float value) { Put(floats_, name, value); }
+float Animator::GetFloat(std::string_view name) const { return Read(floats_, name, 0.0f); }
+void Animator::SetTrigger(std::string_view name) { Put(triggers_, name, true); }
+void Animator::ResetTrigger(std::string_view name) { Put(triggers_, name, false); }
+bool Animator::GetTrigger(std::string_view name) const { return Read(triggers_, name, false); }
+
+bool Animator::Consume(std::string_view name) {
+  auto it = triggers_.find(name);
+  if (it == triggers_.end() || !it->second) return false;
+  it->second = false;
+  return true;
+}
+
+void Animator::Start() {
+  Capture();
+  lastPosition_ = transform().position();
+}
+
+void Animator::Capture() {
+  auto part = [](const Ref<GameObject>& object, float sign) {
+    Part p;
+    p.object = object;
+    p.sign = sign;
+    if (object) {
+      p.restPosition = object->transform().localPosition();
+      p.restRotation = object->transform().localRotation();
+    }
+    return p;
+  };
+  limbs_.clear();
+  for (const auto& leg : legsA) limbs_.push_back(part(leg, 1));
+  for (const auto& leg : legsB) limbs_.push_back(part(leg, -1));
+  // An arm swings against the leg on its own side.
+  for (const auto& arm : armsA) limbs_.push_back(part(arm, -1));
+  for (const auto& arm : armsB) limbs_.push_back(part(arm, 1));
+  body_ = part(body, 1);
+  head_ = part(head, 1);
+  captured_ = true;
+}
+
+void Animator::Restore() {
+  if (!captured_) return;
+  auto rest = [](const Part& p) {
+    if (!p.object) return;
+    p.object->transform().SetLocalPosition(p.restPosition);
+    p.object->transform().SetLocalRotation(p.restRotation);
+  };
+  for (const Part& limb : limbs_) rest(limb);
+  rest(body_);
+  rest(head_);
+}
+
+void Animator::OnDisable() { Restore(); }
+
+void Animator::Swing(const Part& part, float degrees) {
+  if (!part.object) return;
+  part.object->transform().SetLocalRotation(
+      part.restRotation * glm::angleAxis(glm::radians(degrees * part.sign), kRight));
+}
+
+float Animator::Gait(float dt) {
+  if (rig == Rig::Bull) return std::clamp(GetFloat("walk"), -1.0f, 1.0f);
+  const Vec3 now = transform().position();
+  Vec3 moved = now - lastPosition_;
+  lastPosition_ = now;
+  moved.y = 0;
+  if (dt <= 0 || runSpeed <= 0 || GetBool("dead")) return 0;
+  return std::min(glm::length(moved) / dt / runSpeed, 1.0f);
+}
+
+void Animator::LateUpdate() {
+  if (rig == Rig::None) return;
+  if (!captured_) Capture();
+  Pose(Time::deltaTime());
+}
+
+void Animator::Pose(float frameDt) {
+  const float gait = Gait(frameDt);
+  const float dt = frameDt * speed;
+  clock_ += dt;
+  phase_ += dt * strideRate * gait;
+  const float swing = strideDegrees * std::abs(gait) * std::sin(phase_);
+  for (const Part& limb : limbs_) Swing(limb, swing);
+
+  if (rig == Rig::Bull && Consume("attack")) attackTime_ = 0;
+  if (attackTime_ >= 0) {
+    attackTime_ += dt;
+    const float t = attackSeconds > 0 ? attackTime_ / attackSeconds : 1;
+    headDip_ = t < 1 ? std::sin(kPi * t) : 0;
+    if (t >= 1) attackTime_ = -1;
+  }
+  if (head_.object) {
+    head_.object->transform().SetLocalRotation(
+        head_.restRotation * glm::angleAxis(glm::radians(headDipDegrees * headDip_), kRight));
+  }
+
+  const bool dead = rig == Rig::Person && GetBool("dead");
+  if (dead) fall_ = std::min(1.0f, fall_ + (fallSeconds > 0 ? dt / fallSeconds : 1));
+  if (!body_.object) return;
+  const bool idle = rig == Rig::Bull ? GetBool("isIdle") : std::abs(gait) < kStandingGait;
+  const float breath = idle && !dead ? breathDepth * std::sin(clock_ * kBreathRate) : 0;
+  body_.object->transform().SetLocalPosition(body_.restPosition + kUp * breath);
+  body_.object->transform().SetLocalRotation(
+      body_.restRotation * glm::angleAxis(glm::radians(-90.0f * SmoothStep(fall_)), kRight));
+}
+
+}  // namespace hs

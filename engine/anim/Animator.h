@@ -1,0 +1,104 @@
+#pragma once
+// An animation controller: named bool, int, float and trigger parameters that the game sets,
+// and a procedural pose that reads them. The models are built from primitives, so the pose
+// moves parts (legs, arms, head, body) rather than skinned bones.
+//
+// Parameters read false / 0 until set. A trigger stays set until the pose consumes it (the
+// head dip of "attack" does) or ResetTrigger clears it; without a pose it stays set.
+//
+// The pose, run in LateUpdate (after navigation has moved the object) at `speed` times the
+// frame's scaled time:
+//   Bull    legs swing by |"walk"| (a negative walk swings them backwards); "attack" dips the
+//           head for `attackSeconds`; while "isIdle" is true the body breathes.
+//   Person  legs and arms swing by the ground speed the object moved at this frame
+//           (`runSpeed` is a full stride); while "dead" is true the body falls flat
+//           backwards over `fallSeconds` and stays down; the body breathes when standing still.
+// Parts are captured in their rest pose at Start; disabling the Animator puts them back and
+// leaves them there.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace hs {
+
+class Animator : public Component {
+ public:
+  enum class Rig { None, Bull, Person };
+
+  Rig rig = Rig::None;
+  float speed = 1;  // playback rate of the whole pose; 0 freezes it
+
+  // Parts of the model, scene data. Each leg (and arm) swings about its local x axis; legs
+  // in `legsB` swing opposite to those in `legsA`, arms opposite to the legs on their side.
+  Ref<GameObject> body;
+  Ref<GameObject> head;
+  std::vector<Ref<GameObject>> legsA;
+  std::vector<Ref<GameObject>> legsB;
+  std::vector<Ref<GameObject>> armsA;
+  std::vector<Ref<GameObject>> armsB;
+
+  // Tuning.
+  float strideDegrees = 35;  // leg swing at a full stride
+  float strideRate = 9;      // radians of gait phase per second at a full stride
+  float runSpeed = 8;        // m/s that make a full stride for a person
+  float headDipDegrees = 30;
+  float attackSeconds = 0.5f;
+  float fallSeconds = 0.6f;
+  float breathDepth = 0.02f;  // metres the body rises and sinks while idle
+
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool GetTrigger(std::string_view name) const;
+
+  // What the pose shows now, for inspection: 0..1 of the head dip, 0..1 of the fall.
+  float headDip() const { return headDip_; }
+  float fallAmount() const { return fall_; }
+
+  void Start() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  struct Part {
+    Ref<GameObject> object;
+    Vec3 restPosition{0};
+    Quat restRotation{1, 0, 0, 0};
+    float sign = 1;
+  };
+  void Capture();
+  void Restore();
+  // Consumes a set trigger: true when it was set.
+  bool Consume(std::string_view name);
+  float Gait(float dt);
+  void Pose(float dt);
+  static void Swing(const Part& part, float degrees);
+
+  std::map<std::string, bool, std::less<>> bools_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, bool, std::less<>> triggers_;
+
+  std::vector<Part> limbs_;
+  Part body_;
+  Part head_;
+  bool captured_ = false;
+  Vec3 lastPosition_{0};
+  float phase_ = 0;
+  float clock_ = 0;
+  float attackTime_ = -1;  // seconds into the head dip; negative when none runs
+  float headDip_ = 0;
+  float fall_ = 0;
+};
+
+}  // namespace hs
