@@ -66,14 +66,17 @@ void CameraRotate::ApplyRotation(float fraction) {
 void CameraRotate::Rotate(float dt) {
   currentRotation = m_Transform->rotation();
   const float yMin = float(yMinLimit), yMax = float(yMaxLimit);
+  // A drag handed over in the frame of its release still counts.
+  const Vec2 handed = pendingDrag_;
+  pendingDrag_ = Vec2(0);
+  const Vec2 drag =
+      Vec2(TouchControls::GetAxis("Mouse X"), TouchControls::GetAxis("Mouse Y")) + handed;
   if (isAutoRotate) {
     xDeg = ClampAngle(xDeg + dt * kAutoRotateDegreesPerSecond, -360, 360);
     ApplyRotation(zoomDampening * kSettleEase);
-  } else if (isDragging) {
-    xDeg =
-        ClampAngle(xDeg + TouchControls::GetAxis("Mouse X") * xSpeed * kDragToDegrees, -360, 360);
-    yDeg =
-        ClampAngle(yDeg - TouchControls::GetAxis("Mouse Y") * ySpeed * kDragToDegrees, yMin, yMax);
+  } else if (isDragging || handed != Vec2(0)) {
+    xDeg = ClampAngle(xDeg + drag.x * xSpeed * kDragToDegrees, -360, 360);
+    yDeg = ClampAngle(yDeg - drag.y * ySpeed * kDragToDegrees, yMin, yMax);
     ApplyRotation(zoomDampening * kDragEase);
   } else {
     yDeg = ClampAngle(yDeg, yMin, yMax);

@@ -3,10 +3,11 @@
 // distance; the player turns it by dragging across the showcase, it can spin by itself, and
 // the selection panel puts it back at the standard view with Reset when it closes.
 //
-// The showcase's drag area (scene data, e.g. an EventTrigger on a full-screen panel) calls
-// DragStarted on pointer down and DragEnded on pointer up; while dragging, the camera reads
-// the touch controls' "Mouse X" / "Mouse Y". The area is free screen for those axes: a claim
-// test that hands pointers to the UI should let presses on it through.
+// The showcase's drag area calls DragStarted when a press begins on it and DragEnded when
+// it ends (ShowcaseDragArea does this, or any scene binding). While dragging, the camera turns
+// by the touch controls' "Mouse X" / "Mouse Y" plus whatever drag the area hands over with
+// AddDrag: the game hands presses over the UI to the UI, so the axes alone would not see a
+// drag that starts on the showcase panel.
 //
 // The easing fractions are per frame, as tuned on the phones this was made for: with
 // `zoomDampening` 5 the rotation closes 10 % of the gap per frame while dragging and 20 %
@@ -50,6 +51,9 @@ class CameraRotate : public Component {
   void Init();
   void DragStarted() { isDragging = true; }
   void DragEnded() { isDragging = false; }
+  // Drag movement in drag-axis units (x right, y up the screen), used in the next frame's
+  // turn while dragging and dropped otherwise.
+  void AddDrag(Vec2 axisUnits) { pendingDrag_ += axisUnits; }
   // Back at targetPosition, not moving, at the showcase's standard angles (-15, 10).
   void Reset();
 
@@ -62,6 +66,8 @@ class CameraRotate : public Component {
   void Rotate(float dt);
   void ApplyRotation(float fraction);
   Vec3 OrbitPosition(const Transform& centre) const;
+
+  Vec2 pendingDrag_{0, 0};
 };
 
 }  // namespace hs

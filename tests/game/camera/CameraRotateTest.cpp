@@ -2,10 +2,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/camera/CameraRotate.h"
+#include "game/camera/ShowcaseDragArea.h"
 #include "game/camera/Smoothing.h"
 #include "tests/game/camera/CameraTestSupport.h"
 
@@ -33,17 +33,14 @@ class CameraRotateTest : public test::CameraTest {
     item->transform().SetPosition({0, 1, 5});
     return Make({0, 1, 0}, Quat(1, 0, 0, 0), item);
   }
-  // The showcase's drag area: a full-screen panel whose press and release start and end the
-  // camera's drag, as the home scene binds it.
-  void MakeDragArea(CameraRotate& cr) {
+  // The showcase's drag panel over the whole screen, as the home scene lays it.
+  void MakeDragArea() {
     Canvas& canvas = CreateCanvas("showcase");
     RectTransform& area =
         CreateUiObject("drag area", *canvas.gameObject().GetComponent<RectTransform>());
     area.StretchToParent();
     area.gameObject().AddComponent<UiImage>().color = Vec4(0);
-    auto& trigger = area.gameObject().AddComponent<EventTrigger>();
-    trigger.onPointerDown.AddListener([&cr](const PointerEventData&) { cr.DragStarted(); });
-    trigger.onPointerUp.AddListener([&cr](const PointerEventData&) { cr.DragEnded(); });
+    area.gameObject().AddComponent<ShowcaseDragArea>();
   }
   float DistanceToItem(const CameraRotate& cr) const {
     return glm::length(cr.transform().position() - item->transform().position());
@@ -83,34 +80,60 @@ TEST_F(CameraRotateTest, WantedDistanceIsPulledIntoRangeBeforeEasing) {
   }
 }
 
+// Whether or not presses over the UI are kept from the drag axes (the game keeps them), a
+// drag across the showcase panel turns the camera once, by the drag's length.
 TEST_F(CameraRotateTest, DragOnTheShowcaseOrbitsTheItem) {
+  for (bool uiClaimsPresses : {true, false}) {
+    SCOPED_TRACE(uiClaimsPresses ? "UI claims its presses" : "no claim rule");
+    TouchControls::SetClaimTest(uiClaimsPresses ? TouchControls::ClaimTest([](int, Vec2 p) {
+      return ui().IsPointerOverUi(p);
+    })
+                                                : TouchControls::ClaimTest());
+    CameraRotate& cr = MakeFacingItem();
+    MakeDragArea();
+    world.RunFrames(1);
+
+    input().InjectMouseMove({960, 540});
+    input().InjectMouseButton(MouseButton::Left, true);
+    world.RunFrames(1);
+    ASSERT_TRUE(cr.isDragging);
+    // 100 px right: a drag of 10 axis units, times 200 x 0.02 = 40 degrees of yaw.
+    input().InjectMouseMove({1060, 540});
+    world.RunFrames(1);
+    EXPECT_NEAR(cr.xDeg, 40, 1e-3f);
+    EXPECT_NEAR(DegreesBetween(Quat(1, 0, 0, 0), cr.transform().rotation()), 4, 0.01f)
+        << "a tenth of the way per frame while dragging";
+    // 50 px up lowers the pitch by 20 degrees (looking up at the item).
+    input().InjectMouseMove({1060, 490});
+    world.RunFrames(1);
+    EXPECT_NEAR(cr.yDeg, -20, 1e-3f);
+    // A last move in the frame of the release still counts.
+    input().InjectMouseMove({1085, 490});
+    input().InjectMouseButton(MouseButton::Left, false);
+    world.RunFrames(1);
+    EXPECT_FALSE(cr.isDragging);
+    EXPECT_NEAR(cr.xDeg, 50, 1e-3f);
+
+    world.RunFrames(120);
+    EXPECT_NEAR(DegreesBetween(cr.transform().rotation(), EulerDegrees({-20, 50, 0})), 0, 0.01f);
+    EXPECT_NEAR(DistanceToItem(cr), 5, 1e-3f);
+    const Vec3 toItem = glm::normalize(item->transform().position() - cr.transform().position());
+    EXPECT_NEAR(glm::dot(cr.transform().forward(), toItem), 1, 1e-5f) << "faces the item";
+    Destroy(cr.gameObject());
+    Destroy(*FindGameObject("showcase"));
+    world.RunFrames(1);
+  }
+  TouchControls::SetClaimTest({});
+}
+
+TEST_F(CameraRotateTest, HidingTheDragPanelEndsTheDrag) {
   CameraRotate& cr = MakeFacingItem();
-  MakeDragArea(cr);
+  MakeDragArea();
   world.RunFrames(1);
-
-  input().InjectMouseMove({960, 540});
-  input().InjectMouseButton(MouseButton::Left, true);
-  world.RunFrames(1);
+  ui().PointerDown(0, {500, 500});
   ASSERT_TRUE(cr.isDragging);
-  // 100 px right: "Mouse X" 10, times 200 x 0.02 = 40 degrees of yaw.
-  input().InjectMouseMove({1060, 540});
-  world.RunFrames(1);
-  EXPECT_NEAR(cr.xDeg, 40, 1e-3f);
-  EXPECT_NEAR(DegreesBetween(Quat(1, 0, 0, 0), cr.transform().rotation()), 4, 0.01f)
-      << "a tenth of the way per frame while dragging";
-  // 50 px up: "Mouse Y" 5 lowers the pitch by 20 degrees (looking up at the item).
-  input().InjectMouseMove({1060, 490});
-  world.RunFrames(1);
-  EXPECT_NEAR(cr.yDeg, -20, 1e-3f);
-  input().InjectMouseButton(MouseButton::Left, false);
-  world.RunFrames(1);
+  FindGameObject("showcase")->SetActive(false);
   EXPECT_FALSE(cr.isDragging);
-
-  world.RunFrames(120);
-  EXPECT_NEAR(DegreesBetween(cr.transform().rotation(), EulerDegrees({-20, 40, 0})), 0, 0.01f);
-  EXPECT_NEAR(DistanceToItem(cr), 5, 1e-3f);
-  const Vec3 toItem = glm::normalize(item->transform().position() - cr.transform().position());
-  EXPECT_NEAR(glm::dot(cr.transform().forward(), toItem), 1, 1e-5f) << "faces the item";
 }
 
 TEST_F(CameraRotateTest, DragAxesAreIgnoredUnlessDragging) {
