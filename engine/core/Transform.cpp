@@ -27,6 +27,11 @@ void Transform::SetLocalRotation(Quat q) {
   localRotation_ = glm::normalize(q);
   Touch();
 }
+void Transform::RestoreLocalPose(Vec3 position, Quat rotation) {
+  localPosition_ = position;
+  localRotation_ = rotation;
+  Touch();
+}
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   Touch();

@@ -26,6 +26,9 @@ class Transform {
   void SetLocalPosition(Vec3 p);
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
+  // Puts back a local position and rotation read earlier from this transform, bit for bit
+  // (SetLocalRotation renormalises, which can move a unit quaternion by an ulp).
+  void RestoreLocalPose(Vec3 position, Quat rotation);
   Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
