@@ -16,7 +16,7 @@ struct BrassVoice {
 
 // A saw through a low-pass that opens with the breath: the cutoff follows the envelope, which
 // is what makes a brass attack "blat" instead of just fading in.
-Buffer Brass(const NoteSpec& note, Rng& rng, const BrassVoice& v) {
+Buffer Brass(const Sounding& note, Rng& rng, const BrassVoice& v) {
   Buffer out(Frames(note.seconds + v.release * 5));
   Phase phase;
   phase.value = rng.Uniform();
@@ -49,15 +49,15 @@ Buffer Brass(const NoteSpec& note, Rng& rng, const BrassVoice& v) {
 
 }  // namespace
 
-Buffer Trumpet(const NoteSpec& note, Rng& rng) {
+Buffer Trumpet(const Sounding& note, Rng& rng) {
   return Brass(note, rng, {9.0f, 1.5f, 0.005f, 0.028f, 0.05f});
 }
 
-Buffer Horn(const NoteSpec& note, Rng& rng) {
+Buffer Horn(const Sounding& note, Rng& rng) {
   return Brass(note, rng, {4.0f, 1.2f, 0.0f, 0.015f, 0.04f});
 }
 
-Buffer Tuba(const NoteSpec& note, Rng& rng) {
+Buffer Tuba(const Sounding& note, Rng& rng) {
   Buffer out = Brass(note, rng, {5.0f, 1.5f, 0.0f, 0.012f, 0.06f});
   // A sine an octave down gives the bass weight on small speakers.
   Phase sub;
@@ -66,7 +66,7 @@ Buffer Tuba(const NoteSpec& note, Rng& rng) {
   return out;
 }
 
-Buffer Snare(const NoteSpec& note, Rng& rng) {
+Buffer Snare(const Sounding& note, Rng& rng) {
   Buffer out(Frames(0.3f));
   Biquad rattle, snap;
   rattle.HighPass(900.0f);
@@ -83,7 +83,7 @@ Buffer Snare(const NoteSpec& note, Rng& rng) {
   return out;
 }
 
-Buffer Kick(const NoteSpec& note, Rng& rng) {
+Buffer Kick(const Sounding& note, Rng& rng) {
   Buffer out(Frames(0.4f));
   Phase body;
   Fall tension(80.0f, 0.035f);
@@ -95,7 +95,7 @@ Buffer Kick(const NoteSpec& note, Rng& rng) {
   return out;
 }
 
-Buffer Cymbal(const NoteSpec& note, Rng& rng) {
+Buffer Cymbal(const Sounding& note, Rng& rng) {
   // Square waves at inharmonic ratios ring like metal; the noise is the wash on top.
   static constexpr float kPartials[] = {263.0f, 399.0f, 531.0f, 687.0f, 809.0f, 1127.0f};
   Buffer out(Frames(std::max(0.9f, note.seconds)));
@@ -115,7 +115,7 @@ Buffer Cymbal(const NoteSpec& note, Rng& rng) {
   return out;
 }
 
-Buffer Castanet(const NoteSpec& note, Rng& rng) {
+Buffer Castanet(const Sounding& note, Rng& rng) {
   Buffer out(Frames(0.06f));
   Biquad shell;
   shell.BandPass(rng.Range(2500.0f, 3000.0f), 3.0f);

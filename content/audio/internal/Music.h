@@ -9,20 +9,21 @@
 
 namespace hs::synth {
 
-struct NoteSpec {
+// One note as an instrument is asked to play it.
+struct Sounding {
   float hz;
   float seconds;   // held length; instruments may ring on after it
   float velocity;  // 0..1
 };
-using Instrument = Buffer (*)(const NoteSpec& note, Rng& rng);
+using Instrument = Buffer (*)(const Sounding& note, Rng& rng);
 
-Buffer Trumpet(const NoteSpec& note, Rng& rng);
-Buffer Horn(const NoteSpec& note, Rng& rng);  // darker brass for the off-beat chords
-Buffer Tuba(const NoteSpec& note, Rng& rng);
-Buffer Snare(const NoteSpec& note, Rng& rng);
-Buffer Kick(const NoteSpec& note, Rng& rng);
-Buffer Cymbal(const NoteSpec& note, Rng& rng);
-Buffer Castanet(const NoteSpec& note, Rng& rng);
+Buffer Trumpet(const Sounding& note, Rng& rng);
+Buffer Horn(const Sounding& note, Rng& rng);  // darker brass for the off-beat chords
+Buffer Tuba(const Sounding& note, Rng& rng);
+Buffer Snare(const Sounding& note, Rng& rng);
+Buffer Kick(const Sounding& note, Rng& rng);
+Buffer Cymbal(const Sounding& note, Rng& rng);
+Buffer Castanet(const Sounding& note, Rng& rng);
 
 struct Note {
   double beat;   // start, in quarter-note beats from the top of the score

@@ -119,8 +119,12 @@ TEST(GameSounds, LoopsRunOnFromTheirLastFrameIntoTheirFirst) {
   }
 }
 
-TEST(GameSounds, EveryBuildHasTheSameSamples) {
+// The scores and shapes are data too: a line the sequencer cannot read would say so.
+TEST(GameSounds, EveryBuildHasTheSameSamplesAndBuildsWithoutComplaint) {
+  LogCapture log;
   const GameSounds again = GameSounds::Build();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
   const auto a = Sounds().All(), b = again.All();
   ASSERT_EQ(a.size(), b.size());
   for (size_t k = 0; k < a.size(); ++k) {
@@ -128,13 +132,6 @@ TEST(GameSounds, EveryBuildHasTheSameSamples) {
     EXPECT_NE(a[k].get(), b[k].get());
     EXPECT_EQ(a[k]->samples(), b[k]->samples());
   }
-}
-
-TEST(GameSounds, TheScoresAndShapesBuildWithoutComplaint) {
-  LogCapture log;
-  const GameSounds fresh = GameSounds::Build();
-  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
-  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST(GameSounds, TheSoundsAreDistinct) {
@@ -172,7 +169,7 @@ float Fundamental(const std::vector<float>& x, size_t from, size_t window) {
 // The median fundamental over the loud part of a cry.
 float MedianPitch(const AudioClip& clip) {
   const auto x = Channel(clip, 0);
-  constexpr size_t kWindow = 1024, kHop = 512, kReach = AudioClip::kFrequency / 70 + 1;
+  constexpr size_t kWindow = 1024, kHop = 1024, kReach = AudioClip::kFrequency / 70 + 1;
   std::vector<float> loudness;
   for (size_t at = 0; at + kWindow + kReach < x.size(); at += kHop)
     loudness.push_back(Rms(x, at, kWindow));
