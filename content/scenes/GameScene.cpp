@@ -149,7 +149,7 @@ void BuildControls(RectTransform& root, Hud& h) {
   GameManager& gm = *h.gm;
   RectTransform& bull = MakeLayer("BullControlsPanel", root);
   // The attack button's action belongs to the bull's controller, which binds it.
-  MakeButton("AttackButton", bull, kBottomRight, {240, 240}, {-70, 70}, "ATTACK", [] {},
+  MakeButton("AttackButton", bull, kBottomRight, {240, 240}, {-70, 70}, "ATTACK", nullptr,
              Palette::kAlarm, Size::kBody);
   gm.bullControlsPanel = &bull.gameObject();
   bull.gameObject().SetActive(false);

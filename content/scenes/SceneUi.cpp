@@ -85,10 +85,12 @@ Button& MakeButton(const std::string& name, RectTransform& parent, Vec2 anchor, 
   RectTransform& rt = MakeBox(name, parent, anchor, size, offset, color);
   Button& button = rt.gameObject().AddComponent<Button>();
   button.targetGraphic = rt.gameObject().GetComponent<UiImage>();
-  const Vec4 textColor = color == Palette::kButton ? Palette::kButtonText : Palette::kText;
+  // Dark lettering on light buttons, white on dark ones.
+  const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+  const Vec4 textColor = luminance > 0.5f ? Palette::kButtonText : Palette::kText;
   MakeLabel("Caption", rt, {0.5f, 0.5f}, size - Vec2(16), {0, 0}, caption, fontSize,
             TextAnchor::MiddleCenter, textColor, true);
-  button.onClick.AddListener(std::move(onClick));
+  if (onClick) button.onClick.AddListener(std::move(onClick));
   return button;
 }
 

@@ -66,7 +66,7 @@ Text& MakeLabel(const std::string& name, RectTransform& parent, Vec2 anchor, Vec
                 TextAnchor alignment = TextAnchor::MiddleCenter, Vec4 color = Palette::kText,
                 bool bold = false);
 
-// A button with a centred bold caption; `onClick` runs on every click.
+// A button with a centred bold caption; `onClick` (if given) runs on every click.
 Button& MakeButton(const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 size,
                    Vec2 offset, const std::string& caption, std::function<void()> onClick,
                    Vec4 color = Palette::kButton, int fontSize = Size::kBody);
