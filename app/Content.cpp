@@ -1,11 +1,13 @@
 #include "app/Content.h"
 
 #include "app/DemoScene.h"
+#include "content/scenes/Scenes.h"
 
 namespace hs::app {
 
 void RegisterContent() {
-  // The game's own scenes register here too; once "boot" is among them it is the start scene.
+  // "boot" among them makes it the start scene.
+  content::RegisterScenes();
   RegisterDemoScene();
 }
 

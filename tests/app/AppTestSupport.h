@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Content.h"
+#include "app/DemoScene.h"
 #include "app/Runtime.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
@@ -32,6 +33,8 @@ class AppTest : public ::testing::Test {
     s.audioDevice = false;
     s.dataDir = dir.path();
     s.seed = 1234;
+    // The game starts at "boot"; these tests are about the runtime, which the demo shows.
+    s.scene = app::kDemoScene;
     return s;
   }
 

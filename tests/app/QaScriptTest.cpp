@@ -184,7 +184,7 @@ TEST_F(QaScriptTest, BadStepsStopTheRunWithTheStepIndex) {
     SCOPED_TRACE(c.steps);
     LogCapture log;
     app::RuntimeSettings s = Settings();
-    s.scene = c.scene;
+    if (*c.scene) s.scene = c.scene;
     app::Runtime& run = WithScript(c.steps, s);
     EXPECT_EQ(run.Run(), app::kExitScriptError);
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
