@@ -76,6 +76,8 @@ void BuildBoot(Scene&) {
 
 }  // namespace
 
-void RegisterBootScene() { SceneManager::Register(kBootScene, BuildBoot); }
+void RegisterBootScene() {
+  SceneManager::Register(kBootScene, BuildBoot);
+}
 
 }  // namespace hs::content

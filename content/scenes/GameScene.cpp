@@ -220,9 +220,9 @@ void BuildMissionComplete(RectTransform& root, Hud& h) {
              Call(h.ref, &GameManager::Restart), Palette::kButtonQuiet);
   MakeButton("NextButton", buttons, kBottom, {300, 110}, {340, 150}, "NEXT",
              Call(h.ref, &GameManager::Next));
-  Button& doubleReward = MakeButton("DoubleRewardButton", buttons, kBottom, {640, 100}, {0, 30},
-                                    "2X REWARD (VIDEO)", Call(h.ref, &GameManager::DoubleReward),
-                                    Palette::kGold, Size::kSmall);
+  Button& doubleReward =
+      MakeButton("DoubleRewardButton", buttons, kBottom, {640, 100}, {0, 30}, "2X REWARD (VIDEO)",
+                 Call(h.ref, &GameManager::DoubleReward), Palette::kGold, Size::kSmall);
   gm.doubleRewardButton = &doubleReward.gameObject();
   AnimatorParameters& params = panel.gameObject().AddComponent<AnimatorParameters>();
   params.ShowWhileTrue("flag", &buttons.gameObject());
@@ -251,9 +251,8 @@ void BuildMissionFail(RectTransform& root, Hud& h) {
 void BuildAddTime(RectTransform& root, Hud& h) {
   RectTransform& panel = MakeModal("AddTimePanel", root, {1000, 580}, "TIME'S UP!");
   RectTransform& card = CardOf(panel);
-  MakeLabel("Offer", card, kCentre, {900, 140}, {0, 50},
-            "Watch a video to get 30 more seconds", Size::kBody, TextAnchor::MiddleCenter,
-            Palette::kText, false);
+  MakeLabel("Offer", card, kCentre, {900, 140}, {0, 50}, "Watch a video to get 30 more seconds",
+            Size::kBody, TextAnchor::MiddleCenter, Palette::kText, false);
   MakeButton("AddTimeButton", card, kBottom, {400, 110}, {-220, 50}, "+30 SECONDS",
              Call(h.ref, &GameManager::AddTimeWithVideo));
   MakeButton("CancelButton", card, kBottom, {400, 110}, {220, 50}, "NO THANKS",
@@ -307,8 +306,8 @@ void BuildEnergy(RectTransform& root, Hud& h) {
   gm.energyBar = &bar.gameObject();
   gm.energyText = &MakeLabel("EnergyText", card, kCentre, {1000, 70}, {0, 20}, "", Size::kBody,
                              TextAnchor::MiddleCenter, Palette::kTextSoft, false);
-  Text& plusOne = MakeLabel("EnergyAnim1", card, kCentre, {200, 80}, {0, 200}, "+1",
-                            Size::kHeading, TextAnchor::MiddleCenter, Palette::kCashGreen, true);
+  Text& plusOne = MakeLabel("EnergyAnim1", card, kCentre, {200, 80}, {0, 200}, "+1", Size::kHeading,
+                            TextAnchor::MiddleCenter, Palette::kCashGreen, true);
   gm.energyAnim1 = &plusOne.gameObject();
   plusOne.gameObject().SetActive(false);
   Text& plusFour = MakeLabel("EnergyAnim4", card, kCentre, {200, 80}, {0, 200}, "+4",
@@ -320,11 +319,12 @@ void BuildEnergy(RectTransform& root, Hud& h) {
              Call(h.ref, &GameManager::EnergyWithCash), Palette::kButton, Size::kSmall);
   MakeButton("EnergyWithVideoButton", card, kBottom, {380, 110}, {0, 50}, "+4 (VIDEO)",
              Call(h.ref, &GameManager::EnergyWithVideo), Palette::kGold, Size::kSmall);
-  MakeButton("CloseButton", card, kBottom, {300, 110}, {400, 50}, "CLOSE",
-             [panelObject = Ref<GameObject>(&panel.gameObject())] {
-               if (panelObject) panelObject->SetActive(false);
-             },
-             Palette::kButtonQuiet, Size::kSmall);
+  MakeButton(
+      "CloseButton", card, kBottom, {300, 110}, {400, 50}, "CLOSE",
+      [panelObject = Ref<GameObject>(&panel.gameObject())] {
+        if (panelObject) panelObject->SetActive(false);
+      },
+      Palette::kButtonQuiet, Size::kSmall);
   gm.energyBarPanel = &panel.gameObject();
   panel.gameObject().SetActive(false);
 }
@@ -358,6 +358,8 @@ void BuildGame(Scene&) {
 
 }  // namespace
 
-void RegisterGameScene() { SceneManager::Register(kGameScene, BuildGame); }
+void RegisterGameScene() {
+  SceneManager::Register(kGameScene, BuildGame);
+}
 
 }  // namespace hs::content

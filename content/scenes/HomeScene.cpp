@@ -93,8 +93,8 @@ void BuildHome(Scene&) {
   MakeLabel("Subtitle", root, {0.5f, 1}, {1400, 70}, {0, -220}, "Choose your arena and side",
             Size::kBody, TextAnchor::MiddleCenter, Palette::kTextSoft, false);
 
-  RectTransform& balances = MakeBox("Balances", root, {1, 1}, {420, 250}, {-30, -30},
-                                    Palette::kPill);
+  RectTransform& balances =
+      MakeBox("Balances", root, {1, 1}, {420, 250}, {-30, -30}, Palette::kPill);
   menu.coinsText = &MakeLabel("CoinsText", balances, {0.5f, 1}, {380, 70}, {0, -15}, "000",
                               Size::kBody, TextAnchor::MiddleRight, Palette::kGold, true);
   menu.cashText = &MakeLabel("CashText", balances, {0.5f, 1}, {380, 70}, {0, -90}, "000",
@@ -110,14 +110,17 @@ void BuildHome(Scene&) {
   for (int i = 0; i < 6; ++i) {
     const Choice& c = kChoices[i];
     const Vec2 offset{static_cast<float>(i % 3 - 1) * 560, i < 3 ? 40.0f : -140.0f};
-    MakeButton(c.name, root, {0.5f, 0.5f}, {520, 140}, offset, c.caption,
-               [c] { HomeMenu::Play(c.environment, c.side); },
-               i < 3 ? Palette::kButton : Palette::kGold, Size::kBody);
+    MakeButton(
+        c.name, root, {0.5f, 0.5f}, {520, 140}, offset, c.caption,
+        [c] { HomeMenu::Play(c.environment, c.side); }, i < 3 ? Palette::kButton : Palette::kGold,
+        Size::kBody);
   }
 }
 
 }  // namespace
 
-void RegisterHomeScene() { SceneManager::Register(kHomeScene, BuildHome); }
+void RegisterHomeScene() {
+  SceneManager::Register(kHomeScene, BuildHome);
+}
 
 }  // namespace hs::content

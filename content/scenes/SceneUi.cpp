@@ -42,11 +42,11 @@ RectTransform& MakeModal(const std::string& name, RectTransform& parent, Vec2 ca
   AddImage(backdrop, Palette::kDim, true);
 
   // The rim is a slightly larger gold box behind the card: a framed look without textures.
-  RectTransform& rim = MakeBox("Rim", backdrop, {0.5f, 0.5f}, cardSize + Vec2(2 * kRim),
-                               {0, 0}, Palette::kRim);
+  RectTransform& rim =
+      MakeBox("Rim", backdrop, {0.5f, 0.5f}, cardSize + Vec2(2 * kRim), {0, 0}, Palette::kRim);
   RectTransform& card = MakeBox(kCardName, rim, {0.5f, 0.5f}, cardSize, {0, 0}, Palette::kCard);
-  RectTransform& header = MakeBox("Header", card, {0.5f, 1}, {cardSize.x, kHeaderHeight}, {0, 0},
-                                  Palette::kCardHeader);
+  RectTransform& header =
+      MakeBox("Header", card, {0.5f, 1}, {cardSize.x, kHeaderHeight}, {0, 0}, Palette::kCardHeader);
   MakeLabel("Title", header, {0.5f, 0.5f}, {cardSize.x - 40, kHeaderHeight}, {0, 0}, title,
             Size::kHeading, TextAnchor::MiddleCenter, titleColor, true);
   return backdrop;
@@ -65,9 +65,9 @@ RectTransform& MakeBox(const std::string& name, RectTransform& parent, Vec2 anch
   return rt;
 }
 
-Text& MakeLabel(const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 size,
-                Vec2 offset, const std::string& text, int fontSize, TextAnchor alignment,
-                Vec4 color, bool bold) {
+Text& MakeLabel(const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                const std::string& text, int fontSize, TextAnchor alignment, Vec4 color,
+                bool bold) {
   RectTransform& rt = CreateUiObject(name, parent);
   rt.Place(anchor, size, offset);
   Text& label = rt.gameObject().AddComponent<Text>();

@@ -61,8 +61,8 @@ RectTransform& MakeBox(const std::string& name, RectTransform& parent, Vec2 anch
                        Vec2 offset, Vec4 color);
 
 // A label placed like MakeBox.
-Text& MakeLabel(const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 size,
-                Vec2 offset, const std::string& text, int fontSize = Size::kBody,
+Text& MakeLabel(const std::string& name, RectTransform& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                const std::string& text, int fontSize = Size::kBody,
                 TextAnchor alignment = TextAnchor::MiddleCenter, Vec4 color = Palette::kText,
                 bool bold = false);
 

@@ -16,7 +16,11 @@ void RegisterScenes() {
   RegisterGameScene();
 }
 
-void SetContentRoot(const std::filesystem::path& root) { Root() = root; }
-const std::filesystem::path& ContentRoot() { return Root(); }
+void SetContentRoot(const std::filesystem::path& root) {
+  Root() = root;
+}
+const std::filesystem::path& ContentRoot() {
+  return Root();
+}
 
 }  // namespace hs::content

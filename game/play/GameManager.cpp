@@ -7,10 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
+#include "game/camera/VirtualJoystick.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/NumberText.h"
-#include "game/camera/VirtualJoystick.h"
 #include "game/core/StaticObjects.h"
 #include "game/play/AnimatorParameters.h"
 #include "game/play/DebugKeys.h"
@@ -279,7 +279,9 @@ void GameManager::SetNextCheckPoint(int counter) {
   Invoke("DisableInfoText", 3.0f, &GameManager::DisableInfoText);
 }
 
-void GameManager::DisableInfoText() { Hide(ParentOf(infoText)); }
+void GameManager::DisableInfoText() {
+  Hide(ParentOf(infoText));
+}
 
 void GameManager::StadiumPlayerMissionComplete() {
   if (setup_) setup_->PlayerMissionComplete(*this);
@@ -315,8 +317,8 @@ void GameManager::MissionComplete() {
     maxLevels = LevelCounts::For(currentEnvironment, currentCharacterType);
   }
   ApplyRateUsRule();
-  AnalyticsEvents::LevelFinish(currentLevel, currentCharacterType, currentEnvironment,
-                               currentBull, currentPlayer);
+  AnalyticsEvents::LevelFinish(currentLevel, currentCharacterType, currentEnvironment, currentBull,
+                               currentPlayer);
 }
 
 void GameManager::ApplyRateUsRule() {
@@ -352,8 +354,8 @@ void GameManager::MissionFail(int reason) {
   SetText(cashTextGameover, "Cash: " + CounterText(db ? db->GetCash() : 0));
   SetText(failReasonText, reason == 1 ? "Time's Up" : "Level Failed");
   StartRoutine(MissionFailRoutine());
-  AnalyticsEvents::LevelFinish(currentLevel, currentCharacterType, currentEnvironment,
-                               currentBull, currentPlayer);
+  AnalyticsEvents::LevelFinish(currentLevel, currentCharacterType, currentEnvironment, currentBull,
+                               currentPlayer);
 }
 
 // --- leaving ---------------------------------------------------------------------------------

@@ -10,10 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/camera/VirtualJoystick.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/NumberText.h"
-#include "game/camera/VirtualJoystick.h"
 #include "game/core/StaticObjects.h"
 #include "game/play/AnimatorParameters.h"
 #include "game/play/GameManager.h"
@@ -24,8 +24,8 @@
 namespace hs {
 namespace {
 constexpr int kCountSteps = 50;
-constexpr int kPickStep = 2;         // 50 steps of 2 make a pick-up's 100
-constexpr int kRewardStep = 40;      // 50 steps of 40 make the reward's 2000
+constexpr int kPickStep = 2;     // 50 steps of 2 make a pick-up's 100
+constexpr int kRewardStep = 40;  // 50 steps of 40 make the reward's 2000
 constexpr float kCameraShake = 2;
 
 bool RewardedVideoAvailable() {
@@ -61,8 +61,12 @@ void GameManager::CashPick() {
   StartRoutine(CashCounter(db->GetCash() - kPickAmount));
 }
 
-Routine GameManager::CoinsCounter(int from) { return PickCounter(coinsTextGameplay, from); }
-Routine GameManager::CashCounter(int from) { return PickCounter(cashTextGameplay, from); }
+Routine GameManager::CoinsCounter(int from) {
+  return PickCounter(coinsTextGameplay, from);
+}
+Routine GameManager::CashCounter(int from) {
+  return PickCounter(cashTextGameplay, from);
+}
 
 Routine GameManager::PickCounter(Ref<Text> label, int from) {
   int shown = from;
@@ -73,10 +77,18 @@ Routine GameManager::PickCounter(Ref<Text> label, int from) {
   }
 }
 
-void GameManager::DisableCoinAnimator() { Hide(coinAnimator); }
-void GameManager::DisableCashAnimator() { Hide(cashAnimator); }
-void GameManager::DisableEnergyAnim1() { Hide(energyAnim1); }
-void GameManager::DisableEnergyAnim4() { Hide(energyAnim4); }
+void GameManager::DisableCoinAnimator() {
+  Hide(coinAnimator);
+}
+void GameManager::DisableCashAnimator() {
+  Hide(cashAnimator);
+}
+void GameManager::DisableEnergyAnim1() {
+  Hide(energyAnim1);
+}
+void GameManager::DisableEnergyAnim4() {
+  Hide(energyAnim4);
+}
 
 void GameManager::SpecialFXs() {
   if (PlayHooks::shakeCamera) PlayHooks::shakeCamera(kCameraShake);
@@ -157,9 +169,15 @@ void GameManager::ShowRewardedVideo(int reward, const char* rewardName) {
                                     RewardedVideoAvailable());
 }
 
-void GameManager::DoubleReward() { ShowRewardedVideo(0, AnalyticsEvents::Reward::double_coins); }
-void GameManager::EnergyWithVideo() { ShowRewardedVideo(1, AnalyticsEvents::Reward::energy); }
-void GameManager::AddTimeWithVideo() { ShowRewardedVideo(2, AnalyticsEvents::Reward::add_time); }
+void GameManager::DoubleReward() {
+  ShowRewardedVideo(0, AnalyticsEvents::Reward::double_coins);
+}
+void GameManager::EnergyWithVideo() {
+  ShowRewardedVideo(1, AnalyticsEvents::Reward::energy);
+}
+void GameManager::AddTimeWithVideo() {
+  ShowRewardedVideo(2, AnalyticsEvents::Reward::add_time);
+}
 
 void GameManager::RewardUser() {
   switch (currentReward) {
@@ -206,7 +224,9 @@ void GameManager::CancelAddTime() {
 
 // --- energy panel ----------------------------------------------------------------------------
 
-void GameManager::OpenEnergyBarPanel() { Show(energyBarPanel); }
+void GameManager::OpenEnergyBarPanel() {
+  Show(energyBarPanel);
+}
 
 void GameManager::EnergyWithCash() {
   DatabaseManager* db = Profile();

@@ -39,7 +39,9 @@ const std::map<std::string, std::vector<std::string>>& LongestTexts() {
   return texts;
 }
 
-std::u32string Ascii(const std::string& s) { return {s.begin(), s.end()}; }
+std::u32string Ascii(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 struct Resolution {
   int width, height;
@@ -92,8 +94,8 @@ class SceneLayoutTest : public PlayTest, public ::testing::WithParamInterface<Re
       EXPECT_LE(r.y + r.height, screen.height + 0.5f) << name;
       EXPECT_GE(std::min(r.width, r.height), 60.0f * GetParam().height / 1080) << name;
       for (const auto& [other, o] : byParent[button->transform().parent()]) {
-        const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x ||
-                           r.y + r.height <= o.y || o.y + o.height <= r.y;
+        const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
+                           o.y + o.height <= r.y;
         EXPECT_TRUE(apart) << name << " overlaps " << other;
       }
       byParent[button->transform().parent()].push_back({name, r});

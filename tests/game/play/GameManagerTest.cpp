@@ -140,13 +140,13 @@ TEST_P(TimerStateTest, TenSecondsLeftSetsTheTimerState) {
   EXPECT_EQ(gm().timerAnimator->GetInteger("state"), GetParam().state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TimerStateTest,
-    ::testing::Values(StateCase{Environment::Stadium, CharacterType::Bull, 1},
-                      StateCase{Environment::Seesaw, CharacterType::Bull, 1},
-                      StateCase{Environment::Seesaw, CharacterType::Player, 2},
-                      StateCase{Environment::Street, CharacterType::Bull, 0},
-                      StateCase{Environment::Stadium, CharacterType::Player, 0}));
+INSTANTIATE_TEST_SUITE_P(Modes, TimerStateTest,
+                         ::testing::Values(StateCase{Environment::Stadium, CharacterType::Bull, 1},
+                                           StateCase{Environment::Seesaw, CharacterType::Bull, 1},
+                                           StateCase{Environment::Seesaw, CharacterType::Player, 2},
+                                           StateCase{Environment::Street, CharacterType::Bull, 0},
+                                           StateCase{Environment::Stadium, CharacterType::Player,
+                                                     0}));
 
 TEST_F(GameManagerTest, TimeUpOffersExtraTimeAndDecliningFails) {
   testLevel.levelTime = 2;
@@ -198,8 +198,9 @@ TEST_F(GameManagerTest, WatchedExtraTimeGivesThirtySecondsOnceThenTimeUpFails) {
   EXPECT_TRUE(Shown(gm().bullControlsPanel));
   const std::vector<Json> videos = Events("rewarded_video_ads");
   ASSERT_EQ(videos.size(), 1u);
-  EXPECT_EQ(videos[0]["params"].dump(),
-            R"({"ad_type":"rewarded_ad","placement":"gameplay","reward":"add_time","status":true})");
+  EXPECT_EQ(
+      videos[0]["params"].dump(),
+      R"({"ad_type":"rewarded_ad","placement":"gameplay","reward":"add_time","status":true})");
 
   world.RunSeconds(29.5f);
   EXPECT_FALSE(gm().isGameOver);

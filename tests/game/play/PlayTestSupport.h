@@ -63,9 +63,7 @@ class TestSetup : public ModeSetup {
     GameManager::Show(gm.bullControlsPanel);
     if (testLevel.timed) gm.StartTimer(testLevel.levelTime);
   }
-  std::optional<int> KnockDownTarget(const GameManager&) const override {
-    return testLevel.target;
-  }
+  std::optional<int> KnockDownTarget(const GameManager&) const override { return testLevel.target; }
   Routine KnockDownCompletion(GameManager& gm) override { return Celebrate(gm); }
   bool HandleTimeUp(GameManager& gm) override {
     if (!testLevel.timeUpIsWin) return false;
