@@ -34,15 +34,33 @@ float SmoothStep(float t) {
 }
 }  // namespace
 
-void Animator::SetBool(std::string_view name, bool value) { Put(bools_, name, value); }
-bool Animator::GetBool(std::string_view name) const { return Read(bools_, name, false); }
-void Animator::SetInteger(std::string_view name, int value) { Put(ints_, name, value); }
-int Animator::GetInteger(std::string_view name) const { return Read(ints_, name, 0); }
-void Animator::SetFloat(std::string_view name, float value) { Put(floats_, name, value); }
-float Animator::GetFloat(std::string_view name) const { return Read(floats_, name, 0.0f); }
-void Animator::SetTrigger(std::string_view name) { Put(triggers_, name, true); }
-void Animator::ResetTrigger(std::string_view name) { Put(triggers_, name, false); }
-bool Animator::GetTrigger(std::string_view name) const { return Read(triggers_, name, false); }
+void Animator::SetBool(std::string_view name, bool value) {
+  Put(bools_, name, value);
+}
+bool Animator::GetBool(std::string_view name) const {
+  return Read(bools_, name, false);
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  Put(ints_, name, value);
+}
+int Animator::GetInteger(std::string_view name) const {
+  return Read(ints_, name, 0);
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  Put(floats_, name, value);
+}
+float Animator::GetFloat(std::string_view name) const {
+  return Read(floats_, name, 0.0f);
+}
+void Animator::SetTrigger(std::string_view name) {
+  Put(triggers_, name, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+  Put(triggers_, name, false);
+}
+bool Animator::GetTrigger(std::string_view name) const {
+  return Read(triggers_, name, false);
+}
 
 bool Animator::Consume(std::string_view name) {
   auto it = triggers_.find(name);
@@ -90,7 +108,9 @@ void Animator::Restore() {
   rest(head_);
 }
 
-void Animator::OnDisable() { Restore(); }
+void Animator::OnDisable() {
+  Restore();
+}
 
 void Animator::Swing(const Part& part, float degrees) {
   if (!part.object) return;

@@ -28,7 +28,9 @@ constexpr float kReverseShare = 0.25f;
 constexpr int kBrakeFrames = 10;
 constexpr float kDefaultShardSpeed = 6;
 
-GameManager* Hub() { return GameManager::instance.Get(); }
+GameManager* Hub() {
+  return GameManager::instance.Get();
+}
 
 void PlayClip(AudioClipPtr SoundManager::*clip) {
   if (SoundManager* sm = SoundManager::instance.Get()) sm->PlayOneShotClip(sm->*clip);
@@ -46,7 +48,9 @@ void CharacterControl::Start() {
   targetRotation = transform().rotation();
   rb = gameObject().GetComponent<Rigidbody>();
   animator = gameObject().GetComponentInChildren<Animator>(true);
-  if (!rb) Log::Warning("CharacterControl on '{}': no Rigidbody; the bull cannot move", gameObject().name());
+  if (!rb)
+    Log::Warning("CharacterControl on '{}': no Rigidbody; the bull cannot move",
+                 gameObject().name());
   forwardInput = 0;
   turnInput = 0;
 }
@@ -93,7 +97,8 @@ void CharacterControl::Run() {
     SetIdle(true);
   }
   if (footstepAudioSource) {
-    footstepAudioSource->SetVolume(forwardSpeed != 0 ? glm::length(rb->velocity()) / forwardSpeed : 0);
+    footstepAudioSource->SetVolume(forwardSpeed != 0 ? glm::length(rb->velocity()) / forwardSpeed
+                                                     : 0);
   }
   SetWalk(forwardInput);
 }
@@ -172,7 +177,8 @@ void CharacterControl::PickGift(GameObject& gift) {
 void CharacterControl::OnCollisionEnter(const Collision& collision) {
   if (collision.contacts.empty() || !collision.gameObject) return;
   const ContactPoint& contact = collision.contacts.front();
-  const bool byHead = contact.thisCollider && contact.thisCollider->gameObject().CompareTag(StaticObjects::Head);
+  const bool byHead =
+      contact.thisCollider && contact.thisCollider->gameObject().CompareTag(StaticObjects::Head);
   if (!byHead) return;
   GameObject& other = *collision.gameObject;
   if (other.CompareTag(StaticObjects::Human) || other.CompareTag(StaticObjects::Seesaw)) {
@@ -200,7 +206,8 @@ void CharacterControl::KnockDown(GameObject& other, const ContactPoint& contact)
   if (auto* rider = other.GetComponent<HeadHitReceiver>()) {
     rider->Hit();
   } else {
-    Log::Warning("CharacterControl: seesaw rider '{}' has nothing that takes the hit", other.name());
+    Log::Warning("CharacterControl: seesaw rider '{}' has nothing that takes the hit",
+                 other.name());
   }
   Invoke("InvokeForce", kRiderForceDelay, &CharacterControl::InvokeForce);
 }

@@ -34,11 +34,11 @@ class CharacterControl : public Component {
   // The heading the bull is turned to; the bull chase camera reads it.
   Quat targetRotation{1, 0, 0, 0};
   Ref<AudioSource> footstepAudioSource;  // looping; its volume follows the speed
-  float inputDelay = 0.01f;  // dead zone on both stick axes
-  float forwardSpeed = 20;   // m/s at full forward deflection (reverse is a quarter of it)
-  float rotateSpeed = 100;   // degrees per second at full sideways deflection
-  bool canRun = true;        // the player steers; false while a charge or hit recovers
-  float stopSpeed = 0;       // largest velocity change per frame while a charge brakes
+  float inputDelay = 0.01f;              // dead zone on both stick axes
+  float forwardSpeed = 20;  // m/s at full forward deflection (reverse is a quarter of it)
+  float rotateSpeed = 100;  // degrees per second at full sideways deflection
+  bool canRun = true;       // the player steers; false while a charge or hit recovers
+  float stopSpeed = 0;      // largest velocity change per frame while a charge brakes
 
   // Push given to a thrown seesaw rider, and the delays of the delayed calls.
   static constexpr float kRiderForce = 2500;

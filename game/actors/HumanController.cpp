@@ -33,12 +33,20 @@ void HumanController::Start() {
   }
   DisableRagdoll(false);
   if (auto* own = gameObject().GetComponent<Collider>()) own->SetEnabled(true);
-  if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
+  if (auto* body = gameObject().GetComponent<Rigidbody>()) {
+    body->SetKinematic(false);
+    // The agent holds the person on the mesh; gravity fighting it would read to the agent as
+    // a push every step and stall its stride. The fall gives the template's gravity back.
+    fallsWithGravity_ = body->useGravity();
+    body->SetUseGravity(false);
+  }
 }
 
 void HumanController::DisableRagdoll(bool active) {
-  for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(true)) body->SetKinematic(!active);
-  for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true)) collider->SetEnabled(active);
+  for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(true))
+    body->SetKinematic(!active);
+  for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true))
+    collider->SetEnabled(active);
 }
 
 void HumanController::Update() {
@@ -140,6 +148,7 @@ void HumanController::Fall(const Collision& collision) {
 
   if (auto* body = gameObject().GetComponent<Rigidbody>()) {
     body->SetKinematic(false);
+    if (hasLimbs) body->SetUseGravity(fallsWithGravity_);
     body->SetConstraints(RigidbodyConstraints::None);
     body->SetDrag(kFallenDrag);
     body->AddForce(collision.contacts.front().normal * kThrowForce, ForceMode::Force);

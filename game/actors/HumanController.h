@@ -16,7 +16,8 @@
 // Falling: the agent lets go and the limbs take over. Every collider in the person's tree
 // but its own is a limb, off while it walks; a limb collider on a child without a Rigidbody
 // of its own becomes part of the person's body, so the body lands on its limbs. A person
-// with no limbs stays held on the ground by its agent instead.
+// with no limbs stays held on the ground by its agent instead. While the agent drives, the
+// person's own body does not fall; the fall gives it back its gravity.
 #include <deque>
 
 #include "engine/core/Component.h"
@@ -32,10 +33,10 @@ class NavAgent;
 
 class HumanController : public Component {
  public:
-  Gender gender = Gender::Male;  // picks the male or female death cries
-  Ref<NavAgent> agent;           // found at start
+  Gender gender = Gender::Male;                    // picks the male or female death cries
+  Ref<NavAgent> agent;                             // found at start
   Environment environment = Environment::Stadium;  // copied from the hub at start
-  Ref<GameObject> target;      // the current destination marker
+  Ref<GameObject> target;                          // the current destination marker
   Ref<GameObject> raycastPos;  // origin and direction of the look-ahead ray (stadium)
   Ref<Animator> animator;      // the person's model
   int pathCounter = -1;        // index of the current point on the street path
@@ -79,6 +80,7 @@ class HumanController : public Component {
   bool LookAheadBlocked() const;
 
   bool dead_ = false;
+  bool fallsWithGravity_ = true;
   std::deque<Ref<GameObject>> hiddenTriggers_;  // oldest first, each shown 2 s after hiding
 };
 

@@ -4,7 +4,9 @@
 
 namespace hs {
 
-void WaypointsManager::Awake() { instance = this; }
+void WaypointsManager::Awake() {
+  instance = this;
+}
 
 void WaypointsManager::OnDestroy() {
   if (instance.Get() == this) instance.Reset();

@@ -130,7 +130,7 @@ class ActorTest : public WorldTest {
     p.transform().SetEulerAngles(Vec3(0, yaw, 0));
     world.BeginConstruction();  // wired before its components wake, as a prefab is
     auto& body = p.AddComponent<Rigidbody>(70.0f);
-    body.SetUseGravity(false);
+    body.SetUseGravity(true);
     body.SetConstraints(RigidbodyConstraints::FreezeRotation);
     p.AddComponent<CapsuleCollider>(0.4f, 1.8f, Vec3(0, 0.9f, 0));
     auto& agent = p.AddComponent<NavAgent>();

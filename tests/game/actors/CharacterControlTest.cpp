@@ -32,7 +32,9 @@ struct StickCase {
   float speed;  // along the bull's forward, m/s
   bool idle;
 };
-void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Steering : public BullInSpace, public ::testing::WithParamInterface<StickCase> {};
 
@@ -83,7 +85,9 @@ struct TurnCase {
   float x;
   float degreesPerSecond;  // positive turns right
 };
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Turning : public BullInSpace, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -93,14 +97,16 @@ TEST_P(Turning, SidewaysDeflectionTurnsTheHeading) {
   VirtualJoystick::inputVector = Vec3(c.x, 0, 0);
   world.RunFrames(25);  // half a second
   EXPECT_NEAR(Yaw(bull.transform()), c.degreesPerSecond * 0.5f, 1e-2f);
-  EXPECT_NEAR(Yaw(bull.transform()), glm::degrees(std::atan2((bull.targetRotation * kForward).x,
-                                                             (bull.targetRotation * kForward).z)),
+  EXPECT_NEAR(Yaw(bull.transform()),
+              glm::degrees(std::atan2((bull.targetRotation * kForward).x,
+                                      (bull.targetRotation * kForward).z)),
               1e-3f)
       << "the body is turned to the heading the camera reads";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bull, Turning,
-                         ::testing::Values(TurnCase{"FullRight", 1, 100}, TurnCase{"FullLeft", -1, -100},
+                         ::testing::Values(TurnCase{"FullRight", 1, 100},
+                                           TurnCase{"FullLeft", -1, -100},
                                            TurnCase{"InsideTheDeadZone", 0.01f, 0},
                                            TurnCase{"JustPastTheDeadZone", 0.02f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -136,8 +142,9 @@ TEST_P(Braking, AChargeBrakesForTenFramesThenStopsDead) {
   EXPECT_FLOAT_EQ(bull.forwardSpeed, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bull, Braking, ::testing::Values(0.0f, 3.0f),
-                         [](const auto& info) { return info.param == 0 ? "StopSpeedZero" : "StopSpeedThree"; });
+INSTANTIATE_TEST_SUITE_P(Bull, Braking, ::testing::Values(0.0f, 3.0f), [](const auto& info) {
+  return info.param == 0 ? "StopSpeedZero" : "StopSpeedThree";
+});
 
 TEST_F(BullInSpace, TheAttackButtonAndKeyMNeverCrash) {
   CharacterControl& bull = Bull(Vec3(0));
@@ -168,7 +175,9 @@ struct HitCase {
   bool reverse;     // the bull backs into it, so only its body touches
   bool counts;
 };
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HeadRule : public BullInSpace, public ::testing::WithParamInterface<HitCase> {};
 
@@ -253,14 +262,17 @@ struct StoppedCase {
   const char* tag;
   bool counts;
 };
-void PrintTo(const StoppedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoppedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StoppedHeadHit : public BullInSpace, public ::testing::WithParamInterface<StoppedCase> {};
 
 TEST_P(StoppedHeadHit, CountsAPersonButNotAProp) {
   const StoppedCase c = GetParam();
   const bool person = std::string(c.tag) == StaticObjects::Human;
-  GameObject& thing = person ? Box("person", c.tag, Vec3(0, 0, 4), Vec3(1)) : Crate(*this, Vec3(0, 0, 4));
+  GameObject& thing =
+      person ? Box("person", c.tag, Vec3(0, 0, 4), Vec3(1)) : Crate(*this, Vec3(0, 0, 4));
   CharacterControl& bull = Bull(Vec3(0));
   VirtualJoystick::inputVector = Vec3(0, 0, 1);
   world.RunFrames(2);

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/TestSupport.h"
+
+namespace hs::test {
+namespace {
+
+// Degrees a part is turned away from `rest` about its local x axis (positive tips forward).
+float PitchFrom(const Transform& t, Quat rest) {
+  const Vec3 f = glm::inverse(rest) * t.localRotation() * kForward;
+  return glm::degrees(std::atan2(-f.y, f.z));
+}
+
+class AnimatorTest : public WorldTest {
+ protected:
+  AnimatorTest() { world.frameTime = 0.02f; }
+
+  // A body with a head and two legs under a root that carries the Animator.
+  Animator& Model(Animator::Rig rig) {
+    GameObject& root = CreateGameObject("model");
+    world.BeginConstruction();
+    auto& anim = root.AddComponent<Animator>();
+    anim.rig = rig;
+    anim.body = CreateGameObject("body", &root.transform());
+    anim.head = CreateGameObject("head", &anim.body->transform());
+    anim.legsA = {CreateGameObject("legL", &root.transform())};
+    anim.legsB = {CreateGameObject("legR", &root.transform())};
+    world.EndConstruction();
+    return anim;
+  }
+  static Transform& Of(const Ref<GameObject>& o) { return o->transform(); }
+};
+
+TEST_F(AnimatorTest, ParametersReadAsSetAndDefaultToNothing) {
+  Animator& a = Model(Animator::Rig::None);
+  EXPECT_FALSE(a.GetBool("isIdle"));
+  EXPECT_EQ(a.GetInteger("state"), 0);
+  EXPECT_EQ(a.GetFloat("walk"), 0);
+  EXPECT_FALSE(a.GetTrigger("attack"));
+  a.SetBool("isIdle", true);
+  a.SetInteger("state", 2);
+  a.SetFloat("walk", -0.25f);
+  a.SetTrigger("attack");
+  world.RunFrames(3);
+  EXPECT_TRUE(a.GetBool("isIdle"));
+  EXPECT_EQ(a.GetInteger("state"), 2);
+  EXPECT_EQ(a.GetFloat("walk"), -0.25f);
+  EXPECT_TRUE(a.GetTrigger("attack")) << "no pose consumes it";
+  a.ResetTrigger("attack");
+  EXPECT_FALSE(a.GetTrigger("attack"));
+}
+
+TEST_F(AnimatorTest, WalkSwingsTheLegsAgainstEachOtherAndStandingStillRestsThem) {
+  Animator& a = Model(Animator::Rig::Bull);
+  a.SetFloat("walk", 1);
+  float widest = 0;
+  for (int i = 0; i < 30; ++i) {
+    world.RunFrames(1);
+    const float l = PitchFrom(Of(a.legsA[0]), Quat(1, 0, 0, 0));
+    const float r = PitchFrom(Of(a.legsB[0]), Quat(1, 0, 0, 0));
+    EXPECT_NEAR(l, -r, 1e-3f);
+    widest = std::max(widest, std::abs(l));
+  }
+  EXPECT_GT(widest, 0.8f * a.strideDegrees);
+  EXPECT_LE(widest, a.strideDegrees + 1e-3f);
+  a.SetFloat("walk", 0);
+  world.RunFrames(1);
+  EXPECT_NEAR(PitchFrom(Of(a.legsA[0]), Quat(1, 0, 0, 0)), 0, 1e-3f);
+}
+
+TEST_F(AnimatorTest, AttackDipsTheHeadOnceAndConsumesTheTrigger) {
+  Animator& a = Model(Animator::Rig::Bull);
+  world.RunFrames(1);
+  a.SetTrigger("attack");
+  world.RunFrames(1);
+  EXPECT_FALSE(a.GetTrigger("attack"));
+  world.RunSeconds(0.22f);
+  EXPECT_GT(a.headDip(), 0.95f);
+  EXPECT_GT(PitchFrom(Of(a.head), Quat(1, 0, 0, 0)), 0.9f * a.headDipDegrees) << "down";
+  world.RunSeconds(0.35f);
+  EXPECT_EQ(a.headDip(), 0);
+  EXPECT_NEAR(PitchFrom(Of(a.head), Quat(1, 0, 0, 0)), 0, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ADeadPersonFallsFlatAndStaysDownUntilTheAnimatorLetsGo) {
+  Animator& a = Model(Animator::Rig::Person);
+  world.RunFrames(1);
+  a.SetBool("dead", true);
+  world.RunSeconds(a.fallSeconds + 0.1f);
+  EXPECT_EQ(a.fallAmount(), 1);
+  EXPECT_NEAR(PitchFrom(Of(a.body), Quat(1, 0, 0, 0)), -90, 0.5f) << "flat on its back";
+  world.RunSeconds(1);
+  EXPECT_NEAR(PitchFrom(Of(a.body), Quat(1, 0, 0, 0)), -90, 0.5f);
+  a.SetEnabled(false);
+  EXPECT_NEAR(PitchFrom(Of(a.body), Quat(1, 0, 0, 0)), 0, 1e-3f) << "rest pose back";
+}
+
+TEST_F(AnimatorTest, APersonsStrideFollowsHowFastItMoves) {
+  Animator& a = Model(Animator::Rig::Person);
+  world.RunFrames(1);
+  float widest = 0;
+  for (int i = 0; i < 40; ++i) {
+    a.transform().SetPosition(a.transform().position() + Vec3(0, 0, a.runSpeed * 0.5f * 0.02f));
+    world.RunFrames(1);
+    widest = std::max(widest, std::abs(PitchFrom(Of(a.legsA[0]), Quat(1, 0, 0, 0))));
+  }
+  EXPECT_GT(widest, 0.4f * a.strideDegrees) << "half speed, half a stride";
+  EXPECT_LT(widest, 0.5f * a.strideDegrees + 1e-3f);
+}
+
+}  // namespace
+}  // namespace hs::test
