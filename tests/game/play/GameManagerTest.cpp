@@ -657,3 +657,86 @@ TEST_F(GameManagerTest, APairWithoutASetUpBuildsNothingAndStartsNoTimer) {
 
 }  // namespace
 }  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+class RewardsTest : public PlayTest {
+ protected:
+  // A rewarded video that is always there and always watched to the end.
+  void VideosWatched() {
+    PlayHooks::isRewardedAdAvailable = [] { return true; };
+    PlayHooks::showRewardedAd = [] { GameManager::instance->RewardUser(); };
+  }
+};
+
+TEST_F(RewardsTest, PickUpsCountTheLabelUpToTheNewBalance) {
+  Enter(Environment::Street, CharacterType::Bull);
+  Play();
+  gm().CoinPick();
+  EXPECT_TRUE(Shown(gm().coinAnimator));
+  world.RunSeconds(0.2f);
+  gm().CoinPick();
+  gm().CashPick();
+  EXPECT_EQ(store().GetInt("Coins"), 200);
+  EXPECT_EQ(store().GetInt("Cash"), 100);
+  world.RunSeconds(0.5f);
+  EXPECT_NE(TextOf(gm().coinsTextGameplay), "200");  // still counting
+  world.RunSeconds(1.0f);
+  EXPECT_EQ(TextOf(gm().coinsTextGameplay), "200");
+  EXPECT_EQ(TextOf(gm().cashTextGameplay), "100");
+  EXPECT_FALSE(Shown(gm().coinAnimator));
+  EXPECT_FALSE(Shown(gm().cashAnimator));
+}
+
+TEST_F(RewardsTest, TheDoubleRewardPaysAgainAndRewritesTheEndScreen) {
+  Enter(Environment::Stadium, CharacterType::Bull);
+  gm().MissionComplete();
+  world.RunSeconds(8);
+  ASSERT_TRUE(missionButtonsShown());
+  Click(gm().missionCompletePanel, "Rim/Card/Buttons/DoubleRewardButton");
+  EXPECT_EQ(Toast::CurrentText(), "Video ad not available at this time");
+  EXPECT_EQ(db().GetCoins(), 2000);
+
+  VideosWatched();
+  Click(gm().missionCompletePanel, "Rim/Card/Buttons/DoubleRewardButton");
+  EXPECT_EQ(gm().currentReward, 0);
+  EXPECT_EQ(store().GetInt("Coins"), 4000);
+  EXPECT_EQ(store().GetInt("Cash"), 4000);
+  EXPECT_EQ(TextOf(gm().coinsEarnedTextGameComplete), "Coins Earned: 4,000");
+  EXPECT_EQ(TextOf(gm().cashEarnedTextGameComplete), "Cash Earned: 4,000");
+  EXPECT_EQ(TextOf(gm().totalCoinsGameComplete), "Coins: 4,000");
+  EXPECT_EQ(TextOf(gm().totalCashTextGameComplete), "Cash: 4,000");
+  EXPECT_FALSE(Shown(gm().doubleRewardButton));
+  const std::vector<Json> videos = Events("rewarded_video_ads");
+  ASSERT_EQ(videos.size(), 1u);
+  EXPECT_EQ(videos[0]["params"]["reward"], "double_coins");
+}
+
+TEST_F(RewardsTest, AnEnergyVideoGivesFourPointsUpToTheFull) {
+  VideosWatched();
+  Enter(Environment::Stadium, CharacterType::Bull);
+  world.RunFrames(2);
+  gm().OpenEnergyBarPanel();
+  energy().energyPoints = 5;
+  ClickIn(gm().energyBarPanel, "EnergyWithVideoButton");
+  EXPECT_EQ(energy().energyPoints, 9);
+  EXPECT_TRUE(Shown(gm().energyAnim4));
+  world.RunSeconds(1.6f);
+  EXPECT_FALSE(Shown(gm().energyAnim4));
+  EXPECT_EQ(TextOf(gm().energyText).rfind("Next Refill In  ", 0), 0u);
+
+  energy().energyPoints = 8;
+  ClickIn(gm().energyBarPanel, "EnergyWithVideoButton");
+  EXPECT_EQ(energy().energyPoints, 10);
+  EXPECT_FALSE(energy().isCountingDown());
+  EXPECT_EQ(TextOf(gm().energyText), "");
+  const Transform& bar = gm().energyBar->transform();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(bar.GetChild(i)->gameObject().GetComponent<UiImage>()->sprite, gm().energyBarUp);
+  }
+  EXPECT_EQ(Events("rewarded_video_ads").size(), 2u);
+}
+
+}  // namespace
+}  // namespace hs::test
