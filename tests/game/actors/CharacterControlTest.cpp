@@ -375,6 +375,22 @@ TEST_P(Upright, TheStreetBullNeverTipsOver) {
 INSTANTIATE_TEST_SUITE_P(Bull, Upright, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "KeptUpright" : "Free"; });
 
+TEST_F(BullInSpace, AFrozenBullStandsIdleWhateverTheStick) {
+  CharacterControl& bull = Bull(Vec3(0));
+  VirtualJoystick::inputVector = Vec3(0.5f, 0, 1);
+  world.RunFrames(5);
+  bull.Freeze();
+  EXPECT_FALSE(bull.enabled());
+  EXPECT_TRUE(bull.rb->isKinematic());
+  EXPECT_TRUE(bull.animator->GetBool(StaticObjects::isIdle));
+  EXPECT_EQ(bull.animator->GetFloat(StaticObjects::walk), 0);
+  const Vec3 at = bull.transform().position();
+  const Quat facing = bull.transform().rotation();
+  world.RunFrames(20);
+  EXPECT_EQ(bull.transform().position(), at);
+  EXPECT_EQ(bull.transform().rotation(), facing);
+}
+
 // ---- seesaw riders ------------------------------------------------------------------------
 
 // Stands in for the rider's own controller: it only records that it was struck.
