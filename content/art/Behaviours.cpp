@@ -1,0 +1,48 @@
+#include "content/art/Behaviours.h"
+
+#include "content/art/ArtPrefabs.h"
+#include "engine/anim/Animator.h"
+#include "game/actors/CharacterControl.h"
+#include "game/actors/HumanController.h"
+#include "game/actors/WaypointsManager.h"
+
+namespace hs::art {
+namespace {
+ComputerBullBehaviour& ComputerBullHook() {
+  static ComputerBullBehaviour hook;
+  return hook;
+}
+}  // namespace
+
+void SetComputerBullBehaviour(ComputerBullBehaviour behaviour) {
+  ComputerBullHook() = std::move(behaviour);
+}
+
+void AttachBullBehaviour(GameObject& bull, const BullLook& look) {
+  auto& control = bull.AddComponent<CharacterControl>();
+  control.forwardSpeed = look.forwardSpeed;
+  control.rotateSpeed = look.rotateSpeed;
+  // Brakes a charge to a halt within its ten frames from full speed.
+  control.stopSpeed = look.forwardSpeed / 10;
+}
+
+void AttachComputerBullBehaviour(GameObject& bull, const BullLook& look) {
+  if (ComputerBullHook()) ComputerBullHook()(bull, look);
+}
+
+void AttachCivilianBehaviour(GameObject& person, const CivilianLook& look) {
+  auto& control = person.AddComponent<HumanController>();
+  control.gender = look.gender;
+  if (Transform* ray = person.transform().Find("RaycastPos"))
+    control.raycastPos = &ray->gameObject();
+  control.animator = person.GetComponentInChildren<Animator>(true);
+}
+
+void AttachWanderPoints(GameObject& points) {
+  auto& manager = points.AddComponent<WaypointsManager>();
+  for (Transform* child : points.transform().children()) {
+    manager.waypoints.emplace_back(&child->gameObject());
+  }
+}
+
+}  // namespace hs::art

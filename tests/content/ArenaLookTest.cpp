@@ -1,0 +1,148 @@
+// Pictures of the arenas through a real window and GL context (SDL_VIDEODRIVER=offscreen):
+// each view must be a full picture, not a blank or a wash of one colour. Set
+// HS_CONTENT_SHOTS to a folder to keep the pictures for looking at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "content/art/ArenaLook.h"
+#include "engine/core/Prefab.h"
+#include "engine/platform/Png.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "tests/content/ContentTest.h"
+
+namespace hs::test {
+namespace {
+
+Image ReadPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const ImagePtr img = PngDecode(bytes);
+  return img ? *img : Image{};
+}
+
+struct PictureStats {
+  size_t distinctColours = 0;  // after dropping the lowest three bits of each channel
+  double lumaDeviation = 0;    // standard deviation of brightness, 0..255
+  double largestShare = 0;     // the commonest colour's share of the pixels
+};
+
+PictureStats Measure(const Image& img) {
+  std::map<uint32_t, size_t> counts;
+  double sum = 0, sumSq = 0;
+  const size_t n = size_t(img.width) * size_t(img.height);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = &img.rgba[i * 4];
+    counts[uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3)]++;
+    const double y = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    sum += y;
+    sumSq += y * y;
+  }
+  PictureStats s;
+  s.distinctColours = counts.size();
+  const double mean = sum / double(n);
+  s.lumaDeviation = std::sqrt(std::max(0.0, sumSq / double(n) - mean * mean));
+  for (const auto& [colour, count] : counts)
+    s.largestShare = std::max(s.largestShare, double(count) / double(n));
+  return s;
+}
+
+class ArenaPictures : public ArenaTest {
+ protected:
+  void SetUp() override {
+    WindowSettings s;
+    s.width = 960;
+    s.height = 540;
+    s.vsync = false;
+    window_ = Window::Open(s);
+    ASSERT_TRUE(window_) << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+    Quality::Set(Quality::kHigh);
+  }
+  void TearDown() override { Quality::Set(Quality::kDefault); }
+
+  void AddSunAndCamera(Vec3 eye, Vec3 target) {
+    GameObject& sun = CreateGameObject("Sun");
+    sun.AddComponent<Light>();
+    GameObject& cam = CreateGameObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition(eye);
+    cam.transform().LookAt(target);
+    cam.AddComponent<Camera>().fieldOfView = 55;
+  }
+  void Place(const std::string& prefab, Vec3 at, float yaw) {
+    Instantiate(*Prefabs::Find(prefab), at, EulerDegrees({0, yaw, 0}));
+  }
+
+  Image Shoot(const std::string& name) {
+    world.RunFrames(5);
+    const std::string path = (shots_.path() / (name + ".png")).string();
+    bool saved = false;
+    world.GetSystem<RenderSystem>().RequestScreenshot(path, [&](bool ok) { saved = ok; });
+    world.RunFrames(1);
+    EXPECT_TRUE(saved);
+    if (const char* keep = std::getenv("HS_CONTENT_SHOTS")) {
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return ReadPng(path);
+  }
+
+  void ExpectAFullPicture(const Image& img) {
+    ASSERT_EQ(img.width, 960);
+    const PictureStats s = Measure(img);
+    EXPECT_GT(s.distinctColours, 300u);
+    EXPECT_GT(s.lumaDeviation, 20.0);
+    EXPECT_LT(s.largestShare, 0.5);
+  }
+
+  std::unique_ptr<Window> window_;
+  TempDir shots_;
+};
+
+TEST_F(ArenaPictures, TheStadiumIsAFullPicture) {
+  LoadArenas(true, false);
+  AddSunAndCamera({0, 8, -26}, {0, 1.5f, 6});
+  art::ApplySkyLook(art::StadiumSky());
+  Place("Bull0", {0, 0, -16}, 0);
+  for (int i = 0; i < 5; ++i)
+    Place(art::CivilianName(Gender(i % 2), i % 4), {-6.0f + 3 * float(i), 0, -6}, 180);
+  stadium.gifts[0]->SetActive(true);
+  stadium.gifts[3]->SetActive(true);
+  ExpectAFullPicture(Shoot("stadium"));
+}
+
+TEST_F(ArenaPictures, TheStreetIsAFullPicture) {
+  LoadArenas(false, true);
+  const Vec3 o = art::Street::kStreetOrigin;
+  AddSunAndCamera(o + Vec3(0, 6, -20), o + Vec3(0, 1.5f, 30));
+  art::ApplySkyLook(art::StreetSky());
+  Place("Bull2", o + Vec3(0, 0, -12), 0);
+  for (int i = 0; i < 4; ++i)
+    Place(art::CivilianName(Gender(i % 2), (i + 1) % 4, 1), art::Street::PathPoint(i, 1), 0);
+  for (GameObject* g : street.gifts) g->SetActive(true);
+  ExpectAFullPicture(Shoot("street"));
+}
+
+TEST_F(ArenaPictures, TheBullsAndPeopleLineUpDistinctly) {
+  LoadArenas(true, false);
+  AddSunAndCamera({0, 3.2f, -12}, {0, 1.0f, 0});
+  art::ApplySkyLook(art::StadiumSky());
+  for (int i = 0; i < 9; ++i) Place(art::PlayerBullName(i), {-10.0f + 2.5f * float(i), 0, 2}, -90);
+  for (int i = 0; i < 8; ++i)
+    Place(art::CivilianName(Gender(i / 4), i % 4), {-7.0f + 2.0f * float(i), 0, -3}, 180);
+  ExpectAFullPicture(Shoot("lineup"));
+}
+
+}  // namespace
+}  // namespace hs::test
