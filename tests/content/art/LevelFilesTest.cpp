@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/StaticObjects.h"
-#include "tests/content/ContentTest.h"
+#include "tests/content/art/ContentTest.h"
 
 namespace hs::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/actors/HumanController.h"
 #include "game/core/StaticObjects.h"
 #include "kits/minimap/MinimapMarker.h"
-#include "tests/content/ContentTest.h"
+#include "tests/content/art/ContentTest.h"
 
 namespace hs::test {
 namespace {

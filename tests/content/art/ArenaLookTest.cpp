@@ -20,7 +20,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "tests/content/ContentTest.h"
+#include "tests/content/art/ContentTest.h"
 
 namespace hs::test {
 namespace {

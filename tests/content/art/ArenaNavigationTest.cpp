@@ -8,7 +8,7 @@
 #include "engine/nav/NavAgent.h"
 #include "game/actors/HumanController.h"
 #include "game/core/LevelLoader.h"
-#include "tests/content/ContentTest.h"
+#include "tests/content/art/ContentTest.h"
 
 namespace hs::test {
 namespace {
