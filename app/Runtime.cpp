@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlEvents.h"
 #include "engine/store/DataFolder.h"
+#include "kits/analytics/AnalyticsService.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "kits/touchcontrols/TouchControls.h"
@@ -149,7 +150,12 @@ bool Runtime::Start() {
   }
   if (settings_.seed) Random::InitState(*settings_.seed);
   if (!settings_.dataDir.empty()) DataFolder::Set(settings_.dataDir);
-  if (settings_.openSettingsStore) SettingsStore::OpenGlobal(DataFolder::Path());
+  if (settings_.openSettingsStore) {
+    SettingsStore::OpenGlobal(DataFolder::Path());
+    // A real run records its analytics next to the profile; tests leave both in memory.
+    AnalyticsService::Instance().Initialize({DataFolder::Path(), {}});
+    SecondaryAnalytics::Initialize();
+  }
   if (settings_.quality) Quality::Set(settings_.quality);
 
   // SDL reads the driver when audio starts; a headless run must never reach the speakers.
@@ -244,6 +250,10 @@ int Runtime::Run() {
   if (!Start()) return exitCode_;
   while (Frame()) {
   }
+  // However the run ended (frame limit, script, window), the saves at quit must happen; the
+  // hooks run once, so a quit that already ran them is not repeated.
+  Application::RunQuitHooks();
+  if (settings_.openSettingsStore) AnalyticsService::Instance().Shutdown();
   return exitCode_;
 }
 
