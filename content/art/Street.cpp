@@ -33,6 +33,19 @@ void BuildGround(Transform& root) {
                  {pave * s, kPavementHeight - 0.5f, kMidZ}, {kPavementWidth, 1, kLength}, 0, true);
   }
 
+  // Unseen ramps up to the kerbs: a bull at full speed rolls up onto a pavement instead of
+  // being thrown into the air by the step.
+  constexpr float kRampLength = 2.0f, kRampThickness = 0.3f;
+  const float slope = std::atan2(kPavementHeight, kRampLength);
+  for (float s : {-1.0f, 1.0f}) {
+    GameObject& ramp = CreateGameObject(s < 0 ? "KerbRampL" : "KerbRampR", &ground.transform());
+    const Quat tilt = EulerDegrees({0, 0, glm::degrees(slope) * s});
+    const Vec3 topMiddle(s * (kRoadHalfWidth - kRampLength * 0.5f), kPavementHeight * 0.5f, kMidZ);
+    ramp.transform().SetLocalPosition(topMiddle - tilt * Vec3(0, kRampThickness * 0.5f, 0));
+    ramp.transform().SetLocalRotation(tilt);
+    ramp.AddComponent<BoxCollider>(Vec3(kRampLength / std::cos(slope), kRampThickness, kLength));
+  }
+
   Model m;
   m.Add(Shape::Box, {{0, -0.05f, kMidZ}, {0, 0, 0}, {2 * kRoadHalfWidth, 0.1f, kLength}},
         Palette::kAsphalt);
