@@ -30,7 +30,7 @@ HornPath PathOf(HornStyle style) {
       return {{{1, 0.1f, 0}, {0.5f, 1, 0}, {0, 1, 0.25f}}, 0.24f, 0.09f};
     case HornStyle::Longhorn:
       return {{{1, 0, 0.1f}, {1, 0.05f, 0.1f}, {1, 0.3f, 0.15f}, {0.6f, 0.8f, 0.2f}}, 0.34f, 0.1f};
-    case HornStyle::Stub:
+    case HornStyle::Short:
       return {{{1, 0.7f, 0.4f}}, 0.2f, 0.1f};
     case HornStyle::Forward:
       return {{{0.8f, 0.1f, 0.5f}, {0.3f, 0.15f, 1}, {0.1f, 0.4f, 1}}, 0.26f, 0.09f};
@@ -199,7 +199,7 @@ const std::vector<BullLook>& BullLooks() {
          Rgb(0xf0b8b0),
          Rgb(0x8a7a62),
          Rgb(0x27ae60),
-         Stub,
+         Short,
          1.3f,
          0.9f,
          1.15f,

@@ -19,7 +19,7 @@
 
 namespace hs::art {
 
-enum class HornStyle { Classic, Upturned, Longhorn, Stub, Forward, Lyre };
+enum class HornStyle { Classic, Upturned, Longhorn, Short, Forward, Lyre };
 
 struct BullLook {
   std::string name;
