@@ -24,6 +24,13 @@ bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
   return true;
 }
 
+// Points are found before the step moves the bodies. One still a little apart that the solver
+// pushed on is a contact Bullet closes within this step (it stops a falling body on the
+// surface): the bodies touch from this step on, and the impact is this step's.
+bool Touching(const btManifoldPoint& pt) {
+  return pt.getDistance() <= kTouchDistance || pt.getAppliedImpulse() > 0;
+}
+
 bool SameVec(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-6f))); }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -205,9 +212,14 @@ bool WorldState::Standalone(const Collider& c, const ColliderState& s) {
 
 void WorldState::SyncCollider(Collider& c) {
   ColliderState& s = *c.state_;
+  LetStaticSleep(s);
   const uint64_t version = c.transform().version();
   const bool moved = version != s.seenVersion;
-  if (structureDirty || moved || !s.ownerKnown) {
+  // A move can be a re-parent, which may change the owner, unless the owner is on the
+  // collider's own object: then no hierarchy change makes another body nearer. Bodies
+  // coming or going mark the structure dirty.
+  const bool ownerOnObject = s.owner && &s.owner->transform() == &c.transform();
+  if (structureDirty || (moved && !ownerOnObject) || !s.ownerKnown) {
     SetOwner(c, FindOwner(c));
     s.ownerKnown = true;
   }
@@ -234,7 +246,23 @@ void WorldState::PlaceStandalone(Collider& c) {
   if (SamePose(pose, s.object->getWorldTransform())) return;
   s.object->setWorldTransform(pose);
   s.object->setInterpolationWorldTransform(pose);
-  world.updateSingleAabb(s.object.get());
+  if (!s.owner) WakeStatic(s);
+  RefreshAabb(*s.object);
+}
+
+// Static colliders count as asleep, as Bullet's own static bodies do: a pair is only tested
+// while one side is awake, so crates resting on the ground cost nothing until something wakes
+// them. One that was just added or moved stays awake through the next step, so it still meets
+// a sleeping body it was put onto.
+void WorldState::WakeStatic(ColliderState& s) {
+  s.object->forceActivationState(ACTIVE_TAG);
+  s.awakeThroughStep = stepsDone + 1;
+}
+
+void WorldState::LetStaticSleep(ColliderState& s) {
+  if (s.awakeThroughStep == 0 || stepsDone < s.awakeThroughStep) return;
+  s.awakeThroughStep = 0;
+  if (s.inWorld && !s.owner) s.object->forceActivationState(ISLAND_SLEEPING);
 }
 
 void WorldState::AddStandalone(Collider& c) {
@@ -256,7 +284,11 @@ void WorldState::AddStandalone(Collider& c) {
   if (s.meshEdges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   o.setCollisionFlags(flags);
   // Parts of a body move every step; they must never be taken for sleeping.
-  o.forceActivationState(s.owner ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  if (s.owner) {
+    o.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    WakeStatic(s);
+  }
   s.record = ObjectRecord{};
   s.record.body = s.owner;
   s.record.collider = &c;
@@ -295,7 +327,17 @@ void WorldState::RebuildBody(Rigidbody& b) {
     compound->addChildShape(inverseBody * ColliderWorldPose(*c), cs.shape.get());
     s.children.push_back(c);
   }
-  s.body->setCollisionShape(compound.get());
+  // The usual body, one part on its own object and centred on it, collides as that part's
+  // shape: Bullet's compound pairs cost well over the shape's own, for nothing here. The
+  // compound still gives the mass properties, so they are the same either way.
+  btCollisionShape* shape = compound.get();
+  if (s.children.size() == 1) {
+    const Collider& only = *s.children[0];
+    if (&only.transform() == &b.transform() && only.center() == Vec3(0)) {
+      shape = only.state_->shape.get();
+    }
+  }
+  s.body->setCollisionShape(shape);
   s.compound = std::move(compound);
   b.ApplyMassProps();
   const btTransform pose = BodyWorldPose(b);
@@ -327,14 +369,16 @@ void WorldState::SyncBody(Rigidbody& b) {
       s.body->setInterpolationWorldTransform(pose);
       s.body->activate(true);
     }
-    world.updateSingleAabb(s.body.get());
+    RefreshAabb(*s.body);
     s.writtenVersion = version;
   }
-  // Parts that moved relative to the body (an animated head) move in the compound.
+  // Parts that moved relative to the body (an animated head) move in the compound. A part on
+  // the body's own object keeps its place in it: only a new centre or scale changes that, and
+  // those rebuild the body.
   const btTransform inverseBody = s.body->getWorldTransform().inverse();
   bool changed = false;
   for (int i = 0; i < int(s.children.size()); ++i) {
-    if (!s.children[i]->state_->moved) continue;
+    if (!s.children[i]->state_->moved || &s.children[i]->transform() == &b.transform()) continue;
     const btTransform local = inverseBody * ColliderWorldPose(*s.children[i]);
     if (SamePose(local, s.compound->getChildTransform(i))) continue;
     s.compound->updateChildTransform(i, local, false);
@@ -342,11 +386,19 @@ void WorldState::SyncBody(Rigidbody& b) {
   }
   if (changed) {
     s.compound->recalculateLocalAabb();
-    world.updateSingleAabb(s.body.get());
+    RefreshAabb(*s.body);
   }
 }
 
-void WorldState::Sync() {
+// Bullet recomputes every object's bounds at the start of a step (all of them, not only the
+// awake ones: the world is left at its default of updating all), so a sync for a step leaves
+// that to it; a sync for a query needs them now.
+void WorldState::RefreshAabb(btCollisionObject& o) {
+  if (!syncingForStep_) world.updateSingleAabb(&o);
+}
+
+void WorldState::Sync(bool forStep) {
+  syncingForStep_ = forStep;
   if (refilterAll) {
     for (Collider* c : colliders) c->state_->needsReadd = true;
     for (Rigidbody* b : bodies) b->state_->dirty = true;
@@ -356,6 +408,7 @@ void WorldState::Sync() {
   structureDirty = false;
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
   retired_.clear();
+  syncingForStep_ = false;
 }
 
 void WorldState::SetGravity(Vec3 g) {
@@ -383,7 +436,7 @@ void WorldState::PrepareBodies(float dt) {
   }
 }
 
-void WorldState::WriteBack(const std::vector<char>& wasActive) {
+void WorldState::WriteBack() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     Rigidbody& b = *bodies[i];
     BodyState& s = *b.state_;
@@ -395,58 +448,89 @@ void WorldState::WriteBack(const std::vector<char>& wasActive) {
 }
 
 void WorldState::Step(float dt) {
-  for (Rigidbody* b : std::vector<Rigidbody*>(bodies)) {
+  for (Rigidbody* b : bodies) {
     if (b->pendingPosition_) b->transform().SetPosition(*b->pendingPosition_);
     if (b->pendingRotation_) b->transform().SetRotation(*b->pendingRotation_);
     b->pendingPosition_.reset();
     b->pendingRotation_.reset();
   }
-  Sync();
+  Sync(/*forStep=*/true);
   PrepareBodies(dt);
-  std::vector<char> wasActive(bodies.size());
+  wasActive.resize(bodies.size());
   for (size_t i = 0; i < bodies.size(); ++i) wasActive[i] = bodies[i]->state_->body->isActive();
   world.stepSimulation(dt, 0);
-  WriteBack(wasActive);
+  ++stepsDone;
+  WriteBack();
   CollectTouches();
   Deliver();
 }
 
 // --- contacts and events ---------------------------------------------------------------------
 
+// Every touching pair goes into `touchingNow`; only pairs that were not touching at the
+// previous step get their contact points gathered, since nothing else reads them.
 void WorldState::CollectTouches() {
+  touchingNow.clear();
   touches.clear();
-  std::unordered_map<TouchKey, size_t, TouchKeyHash> index;
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const ObjectRecord* r0 = RecordOf(manifold->getBody0());
     const ObjectRecord* r1 = RecordOf(manifold->getBody1());
     if (!r0 || !r1 || !ShouldPair(*r0, *r1)) continue;
+    // The points of one manifold nearly always name the same pair: look it up once per run.
+    bool haveLast = false;
+    TouchKey last{};
+    Touch* began = nullptr;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& pt = manifold->getContactPoint(p);
-      if (pt.getDistance() > kTouchDistance) continue;
+      if (!Touching(pt)) continue;
       Collider* c0 = r0->ColliderAt(pt.m_index0);
       Collider* c1 = r1->ColliderAt(pt.m_index1);
       if (!c0 || !c1) continue;
       // Bullet's normal is on body 1, pointing at body 0.
+      const bool swapped = Less(c1->Id(), c0->Id());
+      if (swapped) std::swap(c0, c1);
+      const TouchKey key{c0->Id(), c1->Id()};
+      if (!haveLast || !(key == last)) {
+        haveLast = true;
+        last = key;
+        touchingNow.push_back(key);
+        began = nullptr;
+        if (!std::binary_search(touching.begin(), touching.end(), key)) {
+          began = &touches.emplace_back(
+              Touch{key, c0, c1, c0->isTrigger() || c1->isTrigger(), {}, touches.size()});
+        }
+      }
+      if (!began) continue;
       ContactPoint contact;
       contact.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      contact.normal = FromBt(pt.m_normalWorldOnB);
+      contact.normal = swapped ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
       contact.separation = pt.getDistance();
-      if (Less(c1->Id(), c0->Id())) {
-        std::swap(c0, c1);
-        contact.normal = -contact.normal;
-      }
       contact.thisCollider = c0;
       contact.otherCollider = c1;
-      const TouchKey key{c0->Id(), c1->Id()};
-      auto [it, added] = index.try_emplace(key, touches.size());
-      if (added) {
-        touches.push_back(Touch{key, c0, c1, c0->isTrigger() || c1->isTrigger(), {}});
-      }
-      touches[it->second].contacts.push_back(contact);
+      began->contacts.push_back(contact);
     }
   }
+  std::sort(touchingNow.begin(), touchingNow.end());
+  touchingNow.erase(std::unique(touchingNow.begin(), touchingNow.end()), touchingNow.end());
+  if (touches.size() < 2) return;
+  // A pair met in several manifolds is one touch, with all their points, at its first place.
+  std::stable_sort(touches.begin(), touches.end(),
+                   [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  size_t kept = 0;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    if (kept > 0 && touches[kept - 1].key == touches[i].key) {
+      auto& into = touches[kept - 1].contacts;
+      into.insert(into.end(), touches[i].contacts.begin(), touches[i].contacts.end());
+    } else {
+      if (kept != i) touches[kept] = std::move(touches[i]);
+      ++kept;
+    }
+  }
+  touches.resize(kept);
+  std::sort(touches.begin(), touches.end(),
+            [](const Touch& x, const Touch& y) { return x.order < y.order; });
 }
 
 Vec3 WorldState::PreStepVelocity(const Collider& c) {
@@ -473,23 +557,16 @@ Collision WorldState::SeenFrom(const Touch& t, bool fromA) {
 }
 
 void WorldState::Deliver() {
-  std::unordered_set<TouchKey, TouchKeyHash> now;
-  now.reserve(touches.size());
-  std::vector<const Touch*> began;
+  touching.swap(touchingNow);
   for (const Touch& t : touches) {
-    now.insert(t.key);
-    if (!touching.count(t.key)) began.push_back(&t);
-  }
-  touching.swap(now);
-  for (const Touch* t : began) {
     for (bool fromA : {true, false}) {
-      Collider& self = fromA ? *t->a : *t->b;
-      Collider& other = fromA ? *t->b : *t->a;
+      Collider& self = fromA ? *t.a : *t.b;
+      Collider& other = fromA ? *t.b : *t.a;
       if (!self.isActiveAndEnabled()) continue;
-      if (t->trigger) {
+      if (t.trigger) {
         TellListeners(self, [&](Component& c) { c.OnTriggerEnter(other); });
       } else {
-        const Collision collision = SeenFrom(*t, fromA);
+        const Collision collision = SeenFrom(t, fromA);
         TellListeners(self, [&](Component& c) { c.OnCollisionEnter(collision); });
       }
     }

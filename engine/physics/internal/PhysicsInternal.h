@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,7 +41,10 @@ struct ObjectRecord {
 
   Collider* ColliderAt(int childIndex) const {
     if (collider) return collider;
-    if (!children || childIndex < 0 || childIndex >= int(children->size())) return nullptr;
+    if (!children) return nullptr;
+    // A body of one part may collide as that part's own shape, which Bullet gives no index.
+    if (children->size() == 1) return (*children)[0];
+    if (childIndex < 0 || childIndex >= int(children->size())) return nullptr;
     return (*children)[childIndex];
   }
 };
@@ -71,6 +73,7 @@ struct ColliderState {
   Vec3 builtScale{-1};
   bool shapeDirty = true;
   bool warnedEmpty = false;
+  uint64_t awakeThroughStep = 0;  // a static object is kept awake until this step is done
 };
 
 struct BodyState {
@@ -90,22 +93,23 @@ struct BodyState {
 struct TouchKey {
   ObjectId a, b;
   friend bool operator==(const TouchKey&, const TouchKey&) = default;
-};
-struct TouchKeyHash {
-  size_t operator()(const TouchKey& k) const {
-    uint64_t h = (uint64_t(k.a.index) << 32 | k.a.generation) * 0x9E3779B97F4A7C15ull;
-    h ^= (uint64_t(k.b.index) << 32 | k.b.generation) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-    return size_t(h);
+  friend bool operator<(const TouchKey& x, const TouchKey& y) {
+    auto order = [](const TouchKey& k) {
+      return std::tuple(k.a.index, k.a.generation, k.b.index, k.b.generation);
+    };
+    return order(x) < order(y);
   }
 };
 
-// A pair of colliders touching in this step, seen from `a` (normals point from b to a).
+// A pair of colliders that began touching in this step, seen from `a` (normals point from b
+// to a). `order` is when the step first met it.
 struct Touch {
   TouchKey key;
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool trigger = false;
   std::vector<ContactPoint> contacts;
+  size_t order = 0;
 };
 
 class PairFilter : public btOverlapFilterCallback {
@@ -135,8 +139,12 @@ struct WorldState {
   std::vector<Collider*> colliders;
   bool structureDirty = true;
   bool refilterAll = false;
-  std::unordered_set<TouchKey, TouchKeyHash> touching;  // at the previous step
-  std::vector<Touch> touches;                           // this step, in discovery order
+  // The pairs touching at the previous step, sorted. Sorted vectors rather than hash sets:
+  // the step compares whole sets every time and they must not allocate once warmed up.
+  std::vector<TouchKey> touching;
+  std::vector<TouchKey> touchingNow;  // this step's, while it is collected
+  std::vector<Touch> touches;         // the pairs that began touching this step, in order
+  std::vector<char> wasActive;        // per body, before the step
 
   bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
   bool ShouldPair(const ObjectRecord& a, const ObjectRecord& b) const;
@@ -146,7 +154,8 @@ struct WorldState {
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);
 
-  void Sync();
+  // `forStep`: a step follows at once, which brings the broadphase up to date itself.
+  void Sync(bool forStep = false);
   void Step(float dt);
   void SetGravity(Vec3 g);
 
@@ -164,12 +173,17 @@ struct WorldState {
   btTransform ColliderWorldPose(const Collider& c) const;
   btTransform BodyWorldPose(const Rigidbody& b) const;
   void PrepareBodies(float dt);
-  void WriteBack(const std::vector<char>& wasActive);
+  void WriteBack();
   void CollectTouches();
   void Deliver();
   static bool Standalone(const Collider& c, const ColliderState& s);
   static Vec3 PreStepVelocity(const Collider& c);
   static Collision SeenFrom(const Touch& t, bool fromA);
+  void RefreshAabb(btCollisionObject& o);
+  void WakeStatic(ColliderState& s);
+  void LetStaticSleep(ColliderState& s);
+  bool syncingForStep_ = false;
+  uint64_t stepsDone = 0;
   // Shapes replaced during a sync live until its end, while Bullet may still point at them.
   std::vector<std::unique_ptr<btCollisionShape>> retired_;
 };
