@@ -87,7 +87,7 @@ TEST_F(SceneTest, AsyncLoadReportsProgressThenSwitches) {
   EXPECT_EQ(FindGameObject("scenery"), nullptr);
 }
 
-TEST(WorldLifetime, InstancesFromAnEarlierWorldReadAsAbsent) {
+TEST_F(SceneTest, InstancesFromAnEarlierWorldReadAsAbsent) {
   {
     World w;
     w.LoadSceneNow("first");
