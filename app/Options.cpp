@@ -31,6 +31,10 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
   app.add_option("--frames", settings.frames, "Run this many frames, then exit")
       ->check(CLI::PositiveNumber);
   app.add_option("--scene", settings.scene, "Scene to open (default: boot, else the demo)");
+  std::string level;
+  app.add_option("--level", level,
+                 "Play a level straight after boot: <bull|player>-<stadium|street|seesaw>:<n>, "
+                 "e.g. bull-stadium:0");
   app.add_option("--quality", settings.quality, "Graphics quality 1 (low) to 3 (high)")
       ->check(CLI::Range(1, 3));
   app.add_option("--data-dir", dataDir,
@@ -52,6 +56,14 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
   if (!resolution.empty() && !ParseResolution(resolution, settings.window)) {
     std::fprintf(stderr, "--resolution: '%s' is not WxH (e.g. 1280x720)\n", resolution.c_str());
     return 2;
+  }
+  if (!level.empty()) {
+    std::string error;
+    settings.level = content::ParseLevelChoice(level, error);
+    if (!settings.level) {
+      std::fprintf(stderr, "--level: %s\n", error.c_str());
+      return 2;
+    }
   }
   if (*seedOption) settings.seed = seed;
   settings.dataDir = dataDir;

@@ -167,6 +167,7 @@ bool Runtime::Start() {
   audio.SetMuted(settings_.mute);
 
   SyncScreen();
+  if (settings_.level) content::PlayLevelAfterBoot(settings_.level);
   world_->LoadSceneNow(scene);
 
   frameLimit_ = settings_.frames;

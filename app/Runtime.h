@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiEvent.h"
@@ -20,9 +21,10 @@ namespace hs::app {
 class QaScript;
 
 struct RuntimeSettings {
-  bool headless = false;          // no window; SDL's dummy sound driver
-  WindowSettings window;          // its size is also the headless screen size
-  std::string scene;              // empty: StartScene()
+  bool headless = false;                      // no window; SDL's dummy sound driver
+  WindowSettings window;                      // its size is also the headless screen size
+  std::string scene;                          // empty: StartScene()
+  std::optional<content::LevelChoice> level;  // played straight after boot
   int frames = 0;                 // 0: until quit or closed (headless without a script: 60)
   std::string screenshot;         // PNG of the last frame (windowed only)
   std::filesystem::path script;   // a QA script to play (see README.md)

@@ -1,10 +1,12 @@
 // "boot": the first scene. It creates the managers every later scene relies on, each of which
-// keeps itself across scene loads, then hands over to "home".
+// keeps itself across scene loads, then hands over to "home" (or to a level chosen before
+// the run, PlayLevelAfterBoot).
 #include "content/audio/GameSounds.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/store/DataFolder.h"
 #include "game/core/DatabaseManager.h"
@@ -14,6 +16,11 @@
 
 namespace hs::content {
 namespace {
+
+std::optional<LevelChoice>& PendingChoice() {
+  static std::optional<LevelChoice> choice;
+  return choice;
+}
 
 // The crowd murmurs quietly until a cheer swells it.
 constexpr float kCrowdRestVolume = 0.1f;
@@ -25,7 +32,25 @@ class BootStart : public Component {
     AnalyticsService& analytics = AnalyticsService::Instance();
     if (!analytics.initialized()) analytics.Initialize({DataFolder::Path(), {}});
   }
-  void Start() override { SceneManager::LoadScene(kHomeScene); }
+  void Start() override { SceneManager::LoadScene(TakeLevelChoice() ? kGameScene : kHomeScene); }
+
+ private:
+  // Writes a pending level choice into the profile; false when there is none to play.
+  static bool TakeLevelChoice() {
+    const std::optional<LevelChoice> choice = PendingChoice();
+    PendingChoice().reset();
+    DatabaseManager* db = DatabaseManager::instance.Get();
+    if (!choice || !db) return false;
+    const EnergyRefill* energy = EnergyRefill::instance.Get();
+    if (energy && energy->energyPoints < 1) {
+      Log::Warning("No energy left to play level {}; opening the home page", choice->level);
+      return false;
+    }
+    db->SetCurrentMode(choice->arena);
+    db->SetCurrentCharacterType(choice->side);
+    db->SetCurrentLevel(choice->level);
+    return true;
+  }
 };
 
 AudioSource& AddSource(GameObject& parent, const char* name) {
@@ -75,6 +100,10 @@ void BuildBoot(Scene&) {
 }
 
 }  // namespace
+
+void PlayLevelAfterBoot(std::optional<LevelChoice> choice) {
+  PendingChoice() = choice;
+}
 
 void RegisterBootScene() {
   SceneManager::Register(kBootScene, BuildBoot);

@@ -1,10 +1,13 @@
-// "m_game": the gameplay scene. It holds the cameras, the sun, the ground the arenas stand on,
-// the hub, and the HUD with every panel the hub shows and hides. The hub's creation runs once
-// the whole tree is built (objects built by a scene are awoken after it), so every panel it
+// "m_game": the gameplay scene. It holds the cameras, the sun, the arena of the player's
+// choice (the stadium, which also holds the seesaw, or the street), the hub, the effects the
+// characters play, and the HUD with every panel the hub shows and hides. The hub's creation runs
+// once the whole tree is built (objects built by a scene are awoken after it), so every panel it
 // refers to exists by then.
 #include <filesystem>
 #include <map>
 
+#include "content/art/Arenas.h"
+#include "content/art/ArtPrefabs.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/Scenes.h"
@@ -13,14 +16,23 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/camera/CameraRotate.h"
+#include "game/camera/VirtualJoystick.h"
+#include "game/core/DatabaseManager.h"
 #include "game/core/LevelLoader.h"
 #include "game/play/AnimatorParameters.h"
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
+#include "game/setups/AttackKeys.h"
+#include "game/setups/BullSetups.h"
+#include "game/setups/CameraShakeHook.h"
+#include "kits/camerashake/CameraShake.h"
+#include "kits/followcamera/VehicleFollowCamera.h"
+#include "kits/minimap/Minimap.h"
 
 namespace hs::content {
 namespace {
@@ -66,12 +78,34 @@ struct Cameras {
   GameObject* human;
 };
 
-Cameras BuildWorld() {
+// The bull camera chases the bull; a hit shakes it; a won level orbits it round the bull.
+// Components that move it run in the order they were enabled: follow, then shake.
+GameObject& BuildBullCamera() {
   GameObject& bullCamera = CreateGameObject("BullCamera");
   bullCamera.SetTag("MainCamera");
   bullCamera.transform().SetPosition({0, 7, -14});
   bullCamera.transform().LookAt({0, 1, 0});
   bullCamera.AddComponent<Camera>().fieldOfView = 55;
+  VehicleFollowCamera& follow = bullCamera.AddComponent<VehicleFollowCamera>();
+  // Close enough that a bull at the street's closed end still has the camera in the street.
+  follow.distance = 6.5f;
+  follow.height = 3.8f;
+  follow.lookAhead = 4;
+  follow.lookHeight = 1.2f;
+  follow.speedDistance = 0.1f;
+  follow.maxSpeedDistance = 2;
+  bullCamera.AddComponent<CameraShake>();
+  bullCamera.AddComponent<CameraShakeHook>();
+  CameraRotate& orbit = bullCamera.AddComponent<CameraRotate>();
+  orbit.isAutoRotate = true;
+  orbit.averageDistance = orbit.desiredDistance = 9;
+  orbit.yDeg = 18;
+  orbit.SetEnabled(false);
+  return bullCamera;
+}
+
+Cameras BuildWorld() {
+  GameObject& bullCamera = BuildBullCamera();
 
   GameObject& humanCamera = CreateGameObject("HumanCamera");
   humanCamera.transform().SetPosition({0, 3, -6});
@@ -82,11 +116,76 @@ Cameras BuildWorld() {
   GameObject& sun = CreateGameObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();
-
-  GameObject& ground = CreateGameObject("Ground");
-  ground.AddComponent<MeshRenderer>(Mesh::Plane({120, 120}, 4),
-                                    Material::Colored({0.80f, 0.68f, 0.48f, 1}));
   return {&bullCamera, &humanCamera};
+}
+
+// The arena the selection plays in. Only that one is built: the other would cost its
+// navigation mesh and draw calls for nothing, and the hub only shows and hides roots.
+void BuildArena(GameManager& gm) {
+  const DatabaseManager* db = DatabaseManager::instance.Get();
+  const Environment environment = db ? db->currentEnvironment : Environment::Stadium;
+  if (environment == Environment::Street) {
+    const art::StreetArena street = art::BuildStreetArena();
+    gm.streetEnv = street.root;
+    gm.finishLine = street.finishLine;
+    return;
+  }
+  const art::StadiumArena stadium = art::BuildStadiumArena();
+  gm.stadiumEnv = stadium.root;
+  for (GameObject* gift : stadium.gifts) gm.gifts.emplace_back(gift);
+}
+
+// What one of the scene's particle effects looks like.
+struct EffectLook {
+  float speed, spread, gravity, lifetime, size, endSize;
+  Vec4 startColor, endColor;
+};
+
+ParticleSystem& MakeEffect(const char* name, const EffectLook& look) {
+  GameObject& o = CreateGameObject(name);
+  ParticleSystem& ps = o.AddComponent<ParticleSystem>();
+  ps.startSpeed = look.speed;
+  ps.spreadAngle = look.spread;
+  ps.gravity = look.gravity;
+  ps.startLifetime = look.lifetime;
+  ps.startSize = look.size;
+  ps.endSize = look.endSize;
+  ps.startColor = look.startColor;
+  ps.endColor = look.endColor;
+  return ps;
+}
+
+// A one-off burst that its user moves to where it happens and plays.
+GameObject& MakeBurst(const char* name, int count, const EffectLook& look) {
+  ParticleSystem& ps = MakeEffect(name, look);
+  ps.playOnAwake = false;
+  ps.loop = false;
+  ps.duration = look.lifetime / 2;
+  ps.emissionRate = 0;
+  ps.burstCount = count;
+  return ps.gameObject();
+}
+
+// The effects the characters move and play, and the celebration's fireworks.
+void BuildEffects(GameManager& gm) {
+  // Dust and splinters where the bull's head strikes.
+  gm.bullHitPS = &MakeBurst(
+      "BullHitPS", 28,
+      {5, 70, 0.5f, 0.6f, 0.35f, 0.05f, {0.95f, 0.85f, 0.65f, 1}, {0.75f, 0.62f, 0.45f, 0}});
+  gm.giftPS = &MakeBurst(
+      "GiftPS", 36, {4, 50, 0.3f, 0.9f, 0.25f, 0.05f, {1, 0.85f, 0.25f, 1}, {1, 0.4f, 0.8f, 0}});
+
+  // Shown under the bull camera at a celebration; rockets rise from far ahead and below.
+  ParticleSystem& fireworks = MakeEffect(
+      "Fireworks", {30, 22, 0.7f, 2.4f, 0.9f, 0.3f, {1, 0.9f, 0.35f, 1}, {1, 0.2f, 0.45f, 0}});
+  fireworks.duration = 0.8f;
+  fireworks.emissionRate = 40;
+  fireworks.burstCount = 40;
+  fireworks.maxParticles = 800;
+  fireworks.shapeRadius = 6;
+  fireworks.randomness = 0.5f;
+  fireworks.gameObject().SetActive(false);
+  gm.fireworks = &fireworks.gameObject();
 }
 
 // Every HUD object the hub refers to, filled while the HUD is built.
@@ -145,12 +244,41 @@ void BuildGameplayPanel(RectTransform& root, Hud& h) {
   panel.gameObject().SetActive(false);
 }
 
+// Below the kills box in the top right corner, under every modal panel built after it.
+void BuildMinimap(RectTransform& root, Hud& h) {
+  GameObject& cameraObject = CreateGameObject("MinimapCamera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  cameraObject.SetActive(false);
+
+  RectTransform& layer = MakeLayer("Minimap", root);
+  Minimap& map = layer.gameObject().AddComponent<Minimap>();
+  map.camera = &camera;
+  map.corner = MinimapCorner::TopRight;
+  map.size = 300;
+  map.margin = {30, 150};
+  map.range = 45;
+  map.height = 60;
+  layer.gameObject().SetActive(false);
+  h.gm->minimap = &layer.gameObject();
+  h.gm->minimapCam = &cameraObject;
+}
+
 void BuildControls(RectTransform& root, Hud& h) {
   GameManager& gm = *h.gm;
   RectTransform& bull = MakeLayer("BullControlsPanel", root);
-  // The attack button's action belongs to the bull's controller, which binds it.
-  MakeButton("AttackButton", bull, kBottomRight, {240, 240}, {-70, 70}, "ATTACK", nullptr,
-             Palette::kAlarm, Size::kBody);
+  // The stick reads from its lower-left corner, so the knob rests at the background's centre.
+  RectTransform& stick = MakeBox("Joystick", bull, kBottomLeft, {380, 380}, {70, 60}, {1, 1, 1, 1});
+  UiImage& stickImage = *stick.gameObject().GetComponent<UiImage>();
+  stickImage.sprite = DiscSprite(0x0d0f1aa0u);
+  RectTransform& knob = MakeBox("Knob", stick, kCentre, {160, 160}, {0, 0}, {1, 1, 1, 1});
+  UiImage& knobImage = *knob.gameObject().GetComponent<UiImage>();
+  knobImage.sprite = DiscSprite(0xf2f2f2e6u);
+  knobImage.raycastTarget = false;
+  stick.gameObject().AddComponent<VirtualJoystick>();
+  Button& attack = MakeButton("AttackButton", bull, kBottomRight, {260, 260}, {-70, 70}, "ATTACK",
+                              Call(h.ref, &GameManager::Attack), Palette::kAlarm, Size::kBody);
+  attack.gameObject().GetComponent<UiImage>()->sprite = DiscSprite(0xffffffffu);
+  attack.gameObject().AddComponent<AttackKeys>();
   gm.bullControlsPanel = &bull.gameObject();
   bull.gameObject().SetActive(false);
 
@@ -337,11 +465,17 @@ void BuildGame(Scene&) {
   CopyLevels(gm);
   gm.bullCamera = cameras.bull;
   gm.humanCamera = cameras.human;
+  for (size_t i = 0; i < art::BullLooks().size(); ++i) {
+    gm.bullTemplates.push_back(art::PlayerBullName(static_cast<int>(i)));
+  }
+  BuildArena(gm);
+  BuildEffects(gm);
 
   Canvas& canvas = MakeCanvas("GameCanvas");
   RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
   Hud h{&gm, Ref<GameManager>(&gm)};
   BuildGameplayPanel(root, h);
+  BuildMinimap(root, h);
   BuildControls(root, h);
   BuildInstructions(root, h);
   BuildPause(root, h);
@@ -359,6 +493,9 @@ void BuildGame(Scene&) {
 }  // namespace
 
 void RegisterGameScene() {
+  // The level files name the characters' templates, so these come first.
+  art::RegisterArtPrefabs();
+  RegisterBullSetups();
   SceneManager::Register(kGameScene, BuildGame);
 }
 

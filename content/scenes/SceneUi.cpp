@@ -1,5 +1,6 @@
 #include "content/scenes/SceneUi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -121,6 +122,25 @@ Sprite StarSprite(uint32_t rgba) {
         }
       }
       if (inside) image->rgba[static_cast<size_t>(y * kSize + x) * 4 + 3] = uint8_t(rgba & 0xff);
+    }
+  }
+  Sprite sprite;
+  sprite.texture = std::move(image);
+  return sprite;
+}
+
+Sprite DiscSprite(uint32_t rgba, float ring) {
+  constexpr int kSize = 128;
+  ImagePtr image = Image::Create(kSize, kSize, rgba & 0xffffff00u);
+  const float outer = kSize / 2.0f - 1, inner = ring > 0 ? outer * (1 - ring) : -1;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - kSize / 2.0f,
+                                 static_cast<float>(y) + 0.5f - kSize / 2.0f);
+      // One pixel of fade on each edge.
+      const float cover = std::clamp(outer - d, 0.0f, 1.0f) * std::clamp(d - inner, 0.0f, 1.0f);
+      image->rgba[static_cast<size_t>(y * kSize + x) * 4 + 3] =
+          static_cast<uint8_t>(static_cast<float>(rgba & 0xff) * cover);
     }
   }
   Sprite sprite;

@@ -75,5 +75,8 @@ Button& MakeButton(const std::string& name, RectTransform& parent, Vec2 anchor, 
 Sprite SolidSprite(uint32_t rgba);
 // A five-pointed star of `rgba` on a transparent square.
 Sprite StarSprite(uint32_t rgba);
+// A round disc of `rgba` on a transparent square, its edge smoothed; with `ring` above 0 only
+// an outer band of that share of the radius is filled.
+Sprite DiscSprite(uint32_t rgba, float ring = 0);
 
 }  // namespace hs::content::ui

@@ -125,7 +125,11 @@ void HumanController::EnableCollider() {
 void HumanController::OnCollisionEnter(const Collision& collision) {
   if (dead_ || collision.contacts.empty()) return;
   const Collider* striker = collision.contacts.front().otherCollider;
-  if (striker && striker->gameObject().CompareTag(StaticObjects::Head)) Fall(collision);
+  if (!striker || !striker->gameObject().CompareTag(StaticObjects::Head)) return;
+  // A person's own head is tagged alike; one thrown into another person knocks nobody down,
+  // or a fall would take a person out of the level without the bull's knock-down.
+  if (striker->gameObject().GetComponentInParent<HumanController>()) return;
+  Fall(collision);
 }
 
 void HumanController::Fall(const Collision& collision) {

@@ -291,6 +291,10 @@ void GameManager::StreetPlayerMissionComplete() {
   if (setup_) setup_->PlayerMissionComplete(*this);
 }
 
+void GameManager::Attack() {
+  if (setup_) setup_->Attack(*this);
+}
+
 // --- outcome ---------------------------------------------------------------------------------
 
 void GameManager::MissionComplete() {

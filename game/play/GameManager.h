@@ -104,6 +104,20 @@ class GameManager : public Component {
   Ref<GameObject> skipButtonStadiumPlayer;
   Ref<GameObject> endPointStadium;  // the stadium destination marker
 
+  // What the set-ups build levels from. An arena the scene did not build stays empty.
+  Ref<GameObject> stadiumEnv;  // arena roots; the seesaw set piece stands in the stadium
+  Ref<GameObject> streetEnv;
+  Ref<GameObject> seesawEnv;
+  Ref<GameObject> finishLine;                // the street's, tagged "FailPoint"
+  std::vector<Ref<GameObject>> gifts;        // the stadium's gift objects
+  std::vector<PrefabName> bullTemplates;     // indexed by currentBull
+  std::vector<PrefabName> playersTemplates;  // indexed by currentPlayer
+  Ref<GameObject> fireworks;                 // the celebration effect
+  PrefabName nachneyWaliAwam;                // the celebrating crowd
+  Ref<GameObject> minimap;                   // the minimap overlay
+  Ref<GameObject> minimapCam;                // its camera's object
+  Ref<GameObject> disableInputPanel;         // blocks input while another view plays
+
   Ref<Text> instructionText;
   Ref<Text> timerText;  // its parent is the timer box
   Ref<Text> killsText;  // its parent is the kills box
@@ -177,6 +191,9 @@ class GameManager : public Component {
   void StreetPlayerMissionComplete();
   // Runs a completion routine on the hub (the set-ups' celebrations).
   RoutineHandle StartCompletionRoutine(Routine routine);
+
+  // The attack button of the bull controls: the set-up's bull charges.
+  void Attack();
 
   // --- outcome --------------------------------------------------------------------------------
   void MissionComplete();

@@ -51,6 +51,8 @@ class ModeSetup {
   virtual bool HandleTimeUp(GameManager& /*gm*/) { return false; }
   // The intro fly ended and the instruction is about to be typed.
   virtual void OnStartWriting(GameManager& /*gm*/) {}
+  // The attack button was pressed (GameManager::Attack).
+  virtual void Attack(GameManager& /*gm*/) {}
 };
 
 namespace ModeSetups {

@@ -1,0 +1,68 @@
+// The two bull levels in play, through a real window and GL context
+// (SDL_VIDEODRIVER=offscreen): the arena, the bull, the people and the HUD make a full
+// picture, not a blank or a wash of one colour. Set HS_LEVEL_SHOTS to a folder to keep them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "tests/game/setups/BullLevelTest.h"
+#include "tests/support/PictureStats.h"
+
+namespace hs::test {
+namespace {
+
+class BullLevelPictures : public BullLevelTest, public ::testing::WithParamInterface<Environment> {
+ protected:
+  void SetUp() override {
+    WindowSettings s;
+    s.width = 960;
+    s.height = 540;
+    s.vsync = false;
+    window_ = Window::Open(s);
+    ASSERT_TRUE(window_) << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+    UiSystem::Get().SetScreenSize(s.width, s.height);
+    // The HUD over the 3D view, as the game's runtime draws it.
+    world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& out) {
+      const DrawList2D& list = UiSystem::Get().drawList();
+      out.quads.insert(out.quads.end(), list.quads.begin(), list.quads.end());
+    });
+  }
+
+  Image Shoot(const std::string& name) {
+    const std::string path = (shots_.path() / (name + ".png")).string();
+    bool saved = false;
+    world.GetSystem<RenderSystem>().RequestScreenshot(path, [&](bool ok) { saved = ok; });
+    world.RunFrames(1);
+    EXPECT_TRUE(saved);
+    if (const char* keep = std::getenv("HS_LEVEL_SHOTS")) {
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return ReadPng(path);
+  }
+
+  std::unique_ptr<Window> window_;
+  TempDir shots_;
+};
+
+TEST_P(BullLevelPictures, ALevelInPlayIsAFullPicture) {
+  EnterBull(GetParam(), 2);
+  Play();
+  HoldStick(0.3f, 1);
+  world.RunSeconds(1.2f);
+  const Image img = Shoot(std::string("bull-") + ArenaName(GetParam()));
+  ASSERT_EQ(img.width, 960);
+  const PictureStats s = Measure(img);
+  EXPECT_GT(s.distinctColours, 300u);
+  EXPECT_GT(s.lumaDeviation, 20.0);
+  EXPECT_LT(s.largestShare, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, BullLevelPictures,
+                         ::testing::Values(Environment::Stadium, Environment::Street),
+                         [](const auto& info) { return ArenaName(info.param); });
+
+}  // namespace
+}  // namespace hs::test
