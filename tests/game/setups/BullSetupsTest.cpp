@@ -10,6 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/input/Input.h"
 #include "game/camera/CameraRotate.h"
+#include "game/setups/SetupSteps.h"
 #include "kits/camerashake/CameraShake.h"
 #include "kits/followcamera/VehicleFollowCamera.h"
 #include "kits/minimap/Minimap.h"
@@ -92,6 +93,13 @@ TEST_F(BullLevelTest, TheStadiumShowsOneOrTwoGiftsButNeverTheLast) {
     EXPECT_FALSE(gm().finishLine) << "the stadium has no finish line";
   }
   EXPECT_GT(seen.size(), 1u) << "the draw is random";
+
+  // With two gifts only the first may be drawn, so both draws show it.
+  for (const Ref<GameObject>& gift : gm().gifts) gift->SetActive(false);
+  gm().gifts.resize(2);
+  SetupSteps::ShowStadium(gm());
+  EXPECT_TRUE(Shown(gm().gifts[0]));
+  EXPECT_FALSE(Shown(gm().gifts[1]));
 }
 
 TEST_F(BullLevelTest, TheStreetPlacesTheFinishLineShowsItsGiftsAndMapsTheBull) {
