@@ -23,9 +23,12 @@ function(hs_module target)
   hs_warnings(${target})
 endfunction()
 
-# hs_test(<target> DEPS <libs...>): one GoogleTest program from every .cpp in the calling folder.
+# hs_test(<target> [OPENS_WINDOWS] DEPS <libs...>): one GoogleTest program from every .cpp in the
+# calling folder. OPENS_WINDOWS: the program makes GL contexts, whose Mesa driver is unloaded
+# before LeakSanitizer looks, leaving leaks with no stack to suppress; leak checking is off there
+# (address and undefined-behaviour checks stay on).
 function(hs_test target)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "OPENS_WINDOWS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(STATUS "${target}: no test sources yet; skipped")
@@ -34,8 +37,11 @@ function(hs_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${T_DEPS} hs_testsupport GTest::gtest_main GTest::gmock)
   hs_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+  set(env "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+  if(T_OPENS_WINDOWS)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # hs_bench(<target> DEPS <libs...>): one Google Benchmark program from the calling folder.
