@@ -24,9 +24,8 @@ function(hs_module target)
 endfunction()
 
 # hs_test(<target> [OPENS_WINDOWS] DEPS <libs...>): one GoogleTest program from every .cpp in the
-# calling folder. OPENS_WINDOWS: the program makes GL contexts, whose Mesa driver is unloaded
-# before LeakSanitizer looks, leaving leaks with no stack to suppress; leak checking is off there
-# (address and undefined-behaviour checks stay on).
+# calling folder. OPENS_WINDOWS: the program makes GL contexts, and leak checking is off there
+# (see tests/support/NoLeakCheck.cpp).
 function(hs_test target)
   cmake_parse_arguments(T "OPENS_WINDOWS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -34,14 +33,14 @@ function(hs_test target)
     message(STATUS "${target}: no test sources yet; skipped")
     return()
   endif()
+  list(APPEND sources "${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp")
+  if(T_OPENS_WINDOWS)
+    list(APPEND sources "${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp")
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${T_DEPS} hs_testsupport GTest::gtest_main GTest::gmock)
   hs_warnings(${target})
-  set(env "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
-  if(T_OPENS_WINDOWS)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
-  endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # hs_bench(<target> DEPS <libs...>): one Google Benchmark program from the calling folder.
