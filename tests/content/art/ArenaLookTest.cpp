@@ -21,42 +21,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "tests/content/art/ContentTest.h"
+#include "tests/support/PictureStats.h"
 
 namespace hs::test {
 namespace {
-
-Image ReadPng(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  const ImagePtr img = PngDecode(bytes);
-  return img ? *img : Image{};
-}
-
-struct PictureStats {
-  size_t distinctColours = 0;  // after dropping the lowest three bits of each channel
-  double lumaDeviation = 0;    // standard deviation of brightness, 0..255
-  double largestShare = 0;     // the commonest colour's share of the pixels
-};
-
-PictureStats Measure(const Image& img) {
-  std::map<uint32_t, size_t> counts;
-  double sum = 0, sumSq = 0;
-  const size_t n = size_t(img.width) * size_t(img.height);
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t* p = &img.rgba[i * 4];
-    counts[uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3)]++;
-    const double y = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-    sum += y;
-    sumSq += y * y;
-  }
-  PictureStats s;
-  s.distinctColours = counts.size();
-  const double mean = sum / double(n);
-  s.lumaDeviation = std::sqrt(std::max(0.0, sumSq / double(n) - mean * mean));
-  for (const auto& [colour, count] : counts)
-    s.largestShare = std::max(s.largestShare, double(count) / double(n));
-  return s;
-}
 
 class ArenaPictures : public ArenaTest {
  protected:
