@@ -35,6 +35,14 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
   app.add_option("--level", level,
                  "Play a level straight after boot: <bull|player>-<stadium|street|seesaw>:<n>, "
                  "e.g. bull-stadium:0");
+  bool autoplay = false, autoplayIdle = false, acceptExtraTime = false;
+  app.add_flag("--autoplay", autoplay,
+               "Let the bot play the --level (bull side) and print the result as one JSON line; "
+               "exit 0 on a win, 1 otherwise");
+  app.add_flag("--autoplay-idle", autoplayIdle,
+               "As --autoplay, but the bot only presses play and then does nothing");
+  app.add_flag("--autoplay-extra-time", acceptExtraTime,
+               "The bot takes the extra-time offer (it declines by default)");
   app.add_option("--quality", settings.quality, "Graphics quality 1 (low) to 3 (high)")
       ->check(CLI::Range(1, 3));
   app.add_option("--data-dir", dataDir,
@@ -64,6 +72,20 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
       std::fprintf(stderr, "--level: %s\n", error.c_str());
       return 2;
     }
+  }
+  if (autoplay || autoplayIdle) {
+    if (!settings.level || settings.level->side != CharacterType::Bull) {
+      std::fprintf(stderr, "--autoplay plays a bull level: add --level bull-stadium:N or "
+                           "--level bull-street:N\n");
+      return 2;
+    }
+    AutoplaySettings bot;
+    bot.idle = autoplayIdle;
+    bot.acceptExtraTime = acceptExtraTime;
+    settings.autoplay = bot;
+    // A fresh profile in memory unless a data folder is named: the bot never spends the
+    // player's energy, and every run starts alike.
+    if (dataDir.empty()) settings.openSettingsStore = false;
   }
   if (*seedOption) settings.seed = seed;
   settings.dataDir = dataDir;

@@ -3,8 +3,10 @@
 #include <SDL2/SDL_timer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/QaScript.h"
 #include "engine/audio/AudioSystem.h"
@@ -169,9 +171,10 @@ bool Runtime::Start() {
   SyncScreen();
   if (settings_.level) content::PlayLevelAfterBoot(settings_.level);
   world_->LoadSceneNow(scene);
+  if (settings_.autoplay) StartAutoplay();
 
   frameLimit_ = settings_.frames;
-  if (frameLimit_ == 0 && !script_) {
+  if (frameLimit_ == 0 && !script_ && !settings_.autoplay) {
     if (settings_.headless)
       frameLimit_ = kHeadlessDefaultFrames;
     else if (!settings_.screenshot.empty())
@@ -239,12 +242,41 @@ bool Runtime::Frame() {
     over_ = true;
   }
   if (world_->quitRequested || last) over_ = true;
+  if (settings_.autoplay && !autoplayResult_) {
+    if (bot_ && bot_->finished()) {
+      EndAutoplay(bot_->result());
+    } else if (over_ || !bot_) {
+      AutoplayResult unfinished = bot_ ? bot_->result() : AutoplayResult{};
+      unfinished.outcome = AutoplayOutcome::TimedOut;
+      unfinished.failReason = "the run ended before the level was decided";
+      EndAutoplay(unfinished);
+    }
+  }
   if (over_ && script_ && script_->status() == QaScript::Status::Running) {
     Log::Error("QA script {}: the run ended before step {} of {} was done",
                settings_.script.string(), script_->currentStep(), script_->stepCount());
     exitCode_ = kExitScriptError;
   }
   return !over_;
+}
+
+void Runtime::StartAutoplay() {
+  // The bot outlives the hand-over from boot to the level.
+  GameObject& holder = CreateGameObject("Autoplay");
+  DontDestroyOnLoad(holder);
+  AutoplayBot& bot = holder.AddComponent<AutoplayBot>();
+  bot.settings = *settings_.autoplay;
+  bot_ = &bot;
+}
+
+void Runtime::EndAutoplay(AutoplayResult result) {
+  const content::LevelChoice level = settings_.level.value_or(content::LevelChoice{});
+  const std::string line = AutoplayJson(result, level) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  if (exitCode_ == kExitOk && result.outcome != AutoplayOutcome::Won) exitCode_ = kExitFailed;
+  autoplayResult_ = std::move(result);
+  over_ = true;
 }
 
 int Runtime::Run() {

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiEvent.h"
+#include "game/autoplay/AutoplayBot.h"
 
 namespace hs::app {
 
@@ -34,6 +35,9 @@ struct RuntimeSettings {
   std::optional<uint32_t> seed;
   bool mute = false;
   bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
+  // The bot plays `level` by itself; the run ends when the level is decided, printing the
+  // result as one JSON line (app/Autoplay.h), with kExitOk for a win and kExitFailed else.
+  std::optional<AutoplaySettings> autoplay;
 };
 
 // Exit codes of a run.
@@ -60,6 +64,8 @@ class Runtime {
   World& world() { return *world_; }
   Window* window() { return window_.get(); }
   const QaScript* script() const { return script_.get(); }
+  // The autoplay bot's result, once it has one.
+  const std::optional<AutoplayResult>& autoplayResult() const { return autoplayResult_; }
 
   // Told when the window gains (true) or loses (false) input focus; the game pauses on it.
   static UiEvent<bool>& OnFocusChanged();
@@ -71,11 +77,15 @@ class Runtime {
   void BeginFrame();
   void SyncScreen();
   float NextFrameTime();
+  void StartAutoplay();
+  void EndAutoplay(AutoplayResult result);
 
   RuntimeSettings settings_;
   std::unique_ptr<Window> window_;  // declared before the world: it goes after it
   std::unique_ptr<World> world_;
   std::unique_ptr<QaScript> script_;
+  Ref<AutoplayBot> bot_;
+  std::optional<AutoplayResult> autoplayResult_;
   int eventToken_ = 0;
   int focusToken_ = 0;
   int exitCode_ = kExitOk;

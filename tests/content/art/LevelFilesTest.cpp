@@ -57,7 +57,15 @@ TEST(LevelFiles, StadiumBullLevelsBringMorePeopleWithLessTimeForEach) {
   }
 }
 
-TEST(LevelFiles, StreetBullLevelsGetMoreCrowdedFasterAndShorter) {
+// The street gets harder level by level: never fewer people, and through level 9 they also
+// run faster and the leader's run to the line gets shorter. Past that a faster or shorter run
+// cannot be won at all (every knock-down stops the bull for a second, and it still has to
+// reach the next person), so the last levels add people over the street's full length with
+// calmer paces; every level leaves at least this much of the leader's run per person.
+constexpr size_t kLastRampLevel = 9;
+constexpr float kLeaderSecondsPerPerson = 1.5f;
+
+TEST(LevelFiles, StreetBullLevelsGetMoreCrowdedAndStayWinnable) {
   const auto levels = LoadAll().levelInfo;
   ASSERT_EQ(levels.size(), size_t(LevelCounts::kStreet));
   auto meanPace = [](const LevelInfo& l) {
@@ -74,11 +82,14 @@ TEST(LevelFiles, StreetBullLevelsGetMoreCrowdedFasterAndShorter) {
     }
     return best;
   };
-  for (size_t i = 1; i < levels.size(); ++i) {
+  for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "level " << i);
-    const auto& a = levels[i - 1];
     const auto& b = levels[i];
+    EXPECT_GE(leaderSeconds(b) / float(b.persons.size()), kLeaderSecondsPerPerson);
+    if (i == 0) continue;
+    const auto& a = levels[i - 1];
     EXPECT_GE(b.persons.size(), a.persons.size());
+    if (i > kLastRampLevel) continue;
     EXPECT_GE(meanPace(b), meanPace(a));
     EXPECT_LT(leaderSeconds(b), leaderSeconds(a));
   }

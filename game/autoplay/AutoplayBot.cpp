@@ -1,0 +1,489 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/actors/CharacterControl.h"
+#include "game/actors/HumanController.h"
+#include "game/play/GameManager.h"
+#include "game/play/ModeSetup.h"
+#include "kits/touchcontrols/TouchControls.h"
+
+namespace hs {
+namespace {
+
+// Steering. The bull turns at rotateSpeed × stick x; a bearing of this many degrees or more
+// gets the full turn, smaller ones a share of it, so the heading settles without weaving.
+constexpr float kFullTurnBearing = 15;
+constexpr float kSlowestThrottle = 0.2f;
+constexpr float kTightTurnBearing = 100;
+constexpr float kTurnedBearing = 45;
+// How far ahead a person is aimed at: never more than this many seconds of their running.
+constexpr float kMaxLead = 1.5f;
+// Keep chasing the same person unless another is this much quicker to reach.
+constexpr float kSwitchMargin = 1.2f;
+// Seconds to spare below which a runner heading for the finish line is chased first.
+constexpr float kUrgentSlack = 2.5f;
+
+// Look-ahead: sweeps of the bull's width at its chest's height, starting by its nose,
+// reaching a fixed part plus the distance of this many seconds at full speed; fanned out in
+// steps of this many degrees to each side of the straight way.
+constexpr float kRayHeight = 0.9f;
+constexpr float kRayStart = 1.5f;
+// A sweep that meets the bull's own head starts again this far past it, at most this many
+// times.
+constexpr float kPassOwnCollider = 0.1f;
+constexpr int kOwnCollidersPassed = 4;
+constexpr float kBullHalfWidth = 0.7f;
+constexpr float kLookAheadBase = 2.5f;
+constexpr float kLookAheadSeconds = 0.45f;
+constexpr float kFanDegrees = 15;
+constexpr int kFanSteps = 6;
+// A way round is open when it stays free this much further than the straight way.
+constexpr float kDetourClearance = 3;
+
+// Stuck: pushing on but moving less than this in that long; then reverse and turn.
+constexpr float kStuckDistance = 1.0f;
+constexpr float kStuckSeconds = 0.6f;
+constexpr float kBackOffSeconds = 0.8f;
+
+// The head's reach in front of the bull's centre, a person's half width, and when a charge
+// is worth pressing: the head this close, the person this nearly straight ahead.
+constexpr float kHeadReach = 2.0f;
+constexpr float kPersonRadius = 0.35f;
+constexpr float kAttackGap = 1.0f;
+constexpr float kAttackBearing = 12;
+constexpr float kAttackCooldown = 1.2f;
+constexpr float kAttackFleeing = 1.0f;  // m/s away from the bull
+
+// A pressed button that the level does not answer within this many tries is given up on.
+constexpr int kExtraTimeTries = 3;
+
+Vec3 Flat(Vec3 v) {
+  return {v.x, 0, v.z};
+}
+
+Vec3 FlatForward(const Transform& t) {
+  const Vec3 f = Flat(t.forward());
+  const float n = glm::length(f);
+  return n > 1e-4f ? f / n : kForward;
+}
+
+// Degrees from the bull's heading to `point`, right positive.
+float BearingTo(const Transform& bull, Vec3 point) {
+  const Vec3 local = glm::inverse(bull.rotation()) * (point - bull.position());
+  return glm::degrees(std::atan2(local.x, local.z));
+}
+
+bool Shown(const Ref<GameObject>& object) {
+  return object && object->activeInHierarchy();
+}
+
+// Depth first under `root`, active objects only.
+GameObject* FindActive(GameObject& root, const std::string& name) {
+  if (!root.activeInHierarchy()) return nullptr;
+  if (root.name() == name) return &root;
+  for (Transform* child : root.transform().children()) {
+    if (GameObject* found = FindActive(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
+
+bool IsSelfOrBelow(const GameObject* hit, const GameObject& target) {
+  for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    if (&t->gameObject() == &target) return true;
+  }
+  return false;
+}
+
+// Free distance along a horizontal sweep of the bull's width, up to `reach`. People are not
+// obstacles (running into a person is the point), and neither is the bull itself: a sweep
+// that meets the bull's own head goes on beyond it.
+float FreeDistance(const CharacterControl& bull, Vec3 origin, Vec3 direction, float reach) {
+  static const LayerMask kObstacles =
+      Physics::DefaultRaycastLayers & ~LayerMask::Of(Layers::Human) &
+      ~LayerMask::Of(Layers::Ragdoll) & ~LayerMask::Of(Layers::Bull) & ~LayerMask::Of(Layers::Gift);
+  float travelled = 0;
+  for (int own = 0; own < kOwnCollidersPassed && travelled < reach; ++own) {
+    RaycastHit hit;
+    if (!Physics::SphereCast(origin + direction * travelled, kBullHalfWidth, direction, &hit,
+                             reach - travelled, kObstacles))
+      return reach;
+    if (!hit.collider ||
+        hit.collider->gameObject().GetComponentInParent<CharacterControl>() != &bull)
+      return travelled + hit.distance;
+    travelled += hit.distance + kPassOwnCollider;
+  }
+  return std::min(travelled, reach);
+}
+
+}  // namespace
+
+const char* ToString(AutoplayOutcome outcome) {
+  switch (outcome) {
+    case AutoplayOutcome::Won:
+      return "won";
+    case AutoplayOutcome::Lost:
+      return "lost";
+    case AutoplayOutcome::TimedOut:
+      return "timed-out";
+  }
+  return "timed-out";
+}
+
+// --- the level's course ----------------------------------------------------------------------
+
+void AutoplayBot::Update() {
+  if (phase_ == Phase::Done) return;
+  const bool playing = phase_ == Phase::Playing || phase_ == Phase::Deciding;
+  if (playing && level_ && !level_->isGameOver) playSeconds_ += Time::deltaTime();
+  if (pressing_) {
+    // A press takes two frames; nothing else is done meanwhile (the stick keeps its value).
+    FinishPress();
+    return;
+  }
+  if (phase_ == Phase::WaitLevel) {
+    WaitForLevel();
+    return;
+  }
+  GameManager* gm = level_.Get();
+  if (!gm) {
+    Finish(AutoplayOutcome::TimedOut, "the level closed before it was decided");
+    return;
+  }
+  if (gm->isGameOver) {
+    CheckOutcome(*gm);
+    return;
+  }
+  if (phase_ == Phase::Instruction) {
+    PressPlay(*gm);
+    return;
+  }
+  Play(*gm);
+}
+
+void AutoplayBot::WaitForLevel() {
+  if (phaseStartedAt_ < 0) phaseStartedAt_ = Time::unscaledTime();
+  GameManager* gm = GameManager::instance.Get();
+  if (gm && Shown(gm->instructionsPanel)) {
+    level_ = gm;
+    phase_ = Phase::Instruction;
+    phaseStartedAt_ = Time::unscaledTime();
+    return;
+  }
+  if (gm && Shown(gm->gameplayPanel)) {
+    level_ = gm;
+    phase_ = Phase::Playing;
+    return;
+  }
+  if (Time::unscaledTime() - phaseStartedAt_ > settings.levelWaitSeconds)
+    Finish(AutoplayOutcome::TimedOut, "no level with an instruction panel appeared");
+}
+
+void AutoplayBot::PressPlay(GameManager& gm) {
+  if (Shown(gm.gameplayPanel)) {
+    phase_ = Phase::Playing;
+    return;
+  }
+  const double waited = Time::unscaledTime() - phaseStartedAt_;
+  if (Shown(gm.instructionsPanel) && waited >= settings.playDelay) {
+    Press(gm.instructionsPanel, settings.playButton);
+  }
+  if (waited > settings.playDelay + settings.levelWaitSeconds)
+    Finish(AutoplayOutcome::TimedOut, "play never started");
+}
+
+void AutoplayBot::Play(GameManager& gm) {
+  if (Shown(gm.addTimePanel)) {
+    ReleaseStick();
+    if (!AnswerExtraTime(gm)) Finish(AutoplayOutcome::TimedOut, "the extra-time offer did not answer");
+    return;
+  }
+  extraTimeTries_ = 0;
+  if (playSeconds_ > settings.timeoutSeconds) {
+    Finish(AutoplayOutcome::TimedOut, "the level was not decided in time");
+    return;
+  }
+  if (phase_ == Phase::Playing) {
+    const ModeSetup* setup = gm.setup();
+    const std::optional<int> target = setup ? setup->KnockDownTarget(gm) : std::nullopt;
+    if (target && gm.killsCounter >= *target) {
+      // Won in play; the celebration runs before the hub says so.
+      result_.secondsUsed = playSeconds_;
+      decidedTimeKept_ = true;
+      phase_ = Phase::Deciding;
+    }
+  }
+  CharacterControl* bull =
+      gm.bullObj ? gm.bullObj->GetComponent<CharacterControl>() : nullptr;
+  if (phase_ != Phase::Playing || settings.idle || !bull || !Shown(gm.bullControlsPanel)) {
+    ReleaseStick();
+    return;
+  }
+  Drive(gm, *bull);
+}
+
+bool AutoplayBot::AnswerExtraTime(GameManager& gm) {
+  // Accepting needs a rewarded video; when none comes the offer stays up and is declined.
+  ++extraTimeTries_;
+  const bool accept = settings.acceptExtraTime && extraTimeTries_ <= kExtraTimeTries;
+  const std::string& button = accept ? settings.addTimeButton : settings.cancelAddTimeButton;
+  if (Press(gm.addTimePanel, button)) return true;
+  return extraTimeTries_ <= 2 * kExtraTimeTries;
+}
+
+void AutoplayBot::CheckOutcome(GameManager& gm) {
+  if (!decidedTimeKept_) result_.secondsUsed = playSeconds_;
+  // MissionComplete is the only thing that sets the level count.
+  if (gm.maxLevels > 0) {
+    Finish(AutoplayOutcome::Won, "");
+  } else {
+    Finish(AutoplayOutcome::Lost, gm.failReasonText ? gm.failReasonText->text : "Level Failed");
+  }
+}
+
+void AutoplayBot::Finish(AutoplayOutcome outcome, std::string reason) {
+  ReleaseStick();
+  if (GameManager* gm = level_.Get()) result_.knockDowns = gm->killsCounter;
+  if (!decidedTimeKept_ && outcome != AutoplayOutcome::Won) result_.secondsUsed = playSeconds_;
+  result_.outcome = outcome;
+  result_.failReason = std::move(reason);
+  target_ = {};
+  phase_ = Phase::Done;
+}
+
+void AutoplayBot::OnDisable() {
+  ReleaseStick();
+  if (pressing_ && World::TryCurrent()) UiSystem::Get().CancelPointer(kPointerId);
+  pressing_ = false;
+}
+
+// --- driving the bull ------------------------------------------------------------------------
+
+void AutoplayBot::Drive(GameManager& gm, CharacterControl& bull) {
+  HumanController* person = ChooseTarget(bull);
+  // A turn begun for someone else is not finished for this one.
+  if (person != target_.Get()) turningAround_ = false;
+  target_ = person;
+  if (!person) {
+    ReleaseStick();
+    return;
+  }
+  const float dt = Time::deltaTime();
+  if (backOffLeft_ > 0) {
+    backOffLeft_ -= dt;
+    SetStick({backOffTurn_, -1});
+    return;
+  }
+  const Vec3 aim = ClearWay(bull, AimPoint(bull, *person));
+  StickCommand command = SteerTo(bull, aim);
+  if (Stuck(bull, command)) {
+    backOffTurn_ = turningAround_ ? turnSign_ : avoidSide_;
+    SetStick({backOffTurn_, -1});
+    return;
+  }
+  SetStick(command);
+  const double now = Time::time();
+  if (settings.attack && bull.canRun && now - lastAttackAt_ > kAttackCooldown &&
+      LinedUpToHit(bull, *person) && Press(gm.bullControlsPanel, settings.attackButton)) {
+    lastAttackAt_ = now;
+    ++result_.charges;
+  }
+}
+
+HumanController* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
+  const Transform& b = bull.transform();
+  const float speed = std::max(bull.forwardSpeed, 1.0f);
+  const float turnRate = glm::radians(std::max(bull.rotateSpeed, 1.0f));
+  // Seconds to get there: the run plus the turn to face them.
+  auto reachTime = [&](const HumanController& p) {
+    const Vec3 to = Flat(p.transform().position() - b.position());
+    return glm::length(to) / speed +
+           std::abs(glm::radians(BearingTo(b, p.transform().position()))) / turnRate;
+  };
+  // On a course with a finish line, whoever would cross it before the bull could get there
+  // with time to spare comes first.
+  const GameObject* finish = level_ && Shown(level_->finishLine) ? level_->finishLine.Get() : nullptr;
+  auto slack = [&](const HumanController& p) {
+    const NavAgent* agent = p.agent.Get();
+    const float runSpeed = std::max(agent ? glm::length(Flat(agent->velocity())) : 0.0f, 0.5f);
+    const float left = std::abs(glm::dot(finish->transform().position() - p.transform().position(),
+                                          FlatForward(finish->transform())));
+    return left / runSpeed - reachTime(p);
+  };
+  HumanController* best = nullptr;
+  HumanController* urgent = nullptr;
+  float bestTime = 0, urgentSlack = 0;
+  for (HumanController* p : FindObjectsOfType<HumanController>()) {
+    if (p->isDead() || !p->enabled()) continue;
+    const float t = reachTime(*p);
+    if (!best || t < bestTime) {
+      best = p;
+      bestTime = t;
+    }
+    if (!finish) continue;
+    const float s = slack(*p);
+    if (s < kUrgentSlack && (!urgent || s < urgentSlack)) {
+      urgent = p;
+      urgentSlack = s;
+    }
+  }
+  if (urgent) return urgent;
+  HumanController* current = target_.Get();
+  if (best && current && current != best && !current->isDead() && current->enabled() &&
+      current->gameObject().activeInHierarchy() && reachTime(*current) <= bestTime * kSwitchMargin)
+    return current;
+  return best;
+}
+
+Vec3 AutoplayBot::AimPoint(const CharacterControl& bull, HumanController& person) const {
+  const Vec3 head = bull.transform().position() + FlatForward(bull.transform()) * kHeadReach;
+  const Vec3 at = person.transform().position();
+  const NavAgent* agent = person.agent.Get();
+  const Vec3 velocity = agent ? Flat(agent->velocity()) : Vec3(0);
+  const float speed = std::max(bull.forwardSpeed, 1.0f);
+  // Where they will be when the head gets there, worked out twice to settle.
+  float lead = glm::length(Flat(at - head)) / speed;
+  for (int i = 0; i < 2; ++i) {
+    lead = std::min(lead, kMaxLead);
+    lead = glm::length(Flat(at + velocity * lead - head)) / speed;
+  }
+  return at + velocity * std::min(lead, kMaxLead);
+}
+
+StickCommand AutoplayBot::SteerTo(const CharacterControl& bull, Vec3 aim) {
+  const Transform& b = bull.transform();
+  const Vec3 local = glm::inverse(b.rotation()) * Flat(aim - b.position());
+  const float bearing = glm::degrees(std::atan2(local.x, local.z));
+  StickCommand c;
+  // Someone behind: turn on the spot, near enough, one way until they are well in front; a
+  // wide arc would run away from them first, and right behind the bearing flips sides.
+  if (turningAround_ && std::abs(bearing) < kTurnedBearing) turningAround_ = false;
+  if (!turningAround_ && std::abs(bearing) > kTightTurnBearing) {
+    turningAround_ = true;
+    turnSign_ = bearing >= 0 ? 1.0f : -1.0f;
+  }
+  if (turningAround_) return {turnSign_, kSlowestThrottle};
+  c.x = std::clamp(bearing / kFullTurnBearing, -1.0f, 1.0f);
+  c.z = 1;
+  if (const float side = std::abs(local.x); side > 1e-3f) {
+    // A point inside the turning circle cannot be reached at full speed: slow down until
+    // the circle is small enough to pass through it (radius = speed / turn rate).
+    const float radius = (local.x * local.x + local.z * local.z) / (2 * side);
+    const float turnRate = glm::radians(std::max(bull.rotateSpeed, 1.0f));
+    const float throttle = 0.9f * radius * turnRate / std::max(bull.forwardSpeed, 1.0f);
+    c.z = std::clamp(throttle, kSlowestThrottle, 1.0f);
+  }
+  return c;
+}
+
+Vec3 AutoplayBot::ClearWay(const CharacterControl& bull, Vec3 aim) {
+  if (turningAround_) return aim;  // on the spot: nothing to steer round
+  const Transform& b = bull.transform();
+  const Vec3 centre = b.position() + kUp * kRayHeight;
+  const Vec3 toAim = Flat(aim - centre);
+  const float distance = glm::length(toAim);
+  if (distance < kHeadReach + 1) return aim;  // at the target: running into it is the point
+  const Vec3 straight = toAim / distance;
+  const float reach = std::min(kLookAheadBase + bull.forwardSpeed * kLookAheadSeconds, distance);
+  // Fan out from the straight line, nearest first, the side chosen last time first, and take
+  // the first way that stays open past whatever closes the straight one.
+  float bestFree = -1, bestOffset = 0, needed = reach;
+  for (int step = 0; step <= kFanSteps; ++step) {
+    for (const float side : {avoidSide_, -avoidSide_}) {
+      const float offset = side * kFanDegrees * float(step);
+      const Vec3 dir = glm::angleAxis(glm::radians(offset), kUp) * straight;
+      const float free = FreeDistance(bull, centre + dir * kRayStart, dir, reach);
+      if (free >= needed - 0.01f) {
+        if (step > 0) avoidSide_ = side;
+        return centre + dir * distance;
+      }
+      if (step == 0) needed = std::min(reach, free + kDetourClearance);
+      if (free > bestFree) {
+        bestFree = free;
+        bestOffset = offset;
+      }
+      if (step == 0) break;
+    }
+  }
+  // Closed all round: the most open way.
+  if (bestOffset != 0) avoidSide_ = bestOffset > 0 ? 1.0f : -1.0f;
+  return centre + glm::angleAxis(glm::radians(bestOffset), kUp) * straight * distance;
+}
+
+bool AutoplayBot::Stuck(const CharacterControl& bull, const StickCommand& command) {
+  const Vec3 at = bull.transform().position();
+  if (!bull.canRun || command.z < 0.3f || glm::distance(Flat(at), Flat(stuckFrom_)) > kStuckDistance) {
+    stuckFrom_ = at;
+    stuckSeconds_ = 0;
+    return false;
+  }
+  stuckSeconds_ += Time::deltaTime();
+  if (stuckSeconds_ < kStuckSeconds) return false;
+  stuckSeconds_ = 0;
+  backOffLeft_ = kBackOffSeconds;
+  return true;
+}
+
+bool AutoplayBot::LinedUpToHit(const CharacterControl& bull, HumanController& person) const {
+  const Transform& b = bull.transform();
+  const Vec3 head = b.position() + FlatForward(b) * kHeadReach;
+  const Vec3 at = person.transform().position();
+  const float gap = glm::length(Flat(at - head)) - kPersonRadius;
+  // A charge brakes the bull to a halt: against someone running away it only lets them go.
+  const NavAgent* agent = person.agent.Get();
+  const float away = agent ? glm::dot(Flat(agent->velocity()), FlatForward(b)) : 0.0f;
+  return gap < kAttackGap && away < kAttackFleeing && std::abs(BearingTo(b, at)) < kAttackBearing;
+}
+
+void AutoplayBot::SetStick(StickCommand command) {
+  stick_ = command;
+  TouchControls::SetAxis("Horizontal", command.x);
+  TouchControls::SetAxis("Vertical", command.z);
+  stickSet_ = true;
+}
+
+void AutoplayBot::ReleaseStick() {
+  stick_ = {};
+  if (!stickSet_) return;
+  TouchControls::ClearAxis("Horizontal");
+  TouchControls::ClearAxis("Vertical");
+  stickSet_ = false;
+}
+
+// --- pressing buttons ------------------------------------------------------------------------
+
+bool AutoplayBot::Press(const Ref<GameObject>& root, const std::string& name) {
+  if (!root) return false;
+  GameObject* button = FindActive(*root, name);
+  if (!button) return false;
+  const RectTransform* rect = button->GetComponent<RectTransform>();
+  const Selectable* selectable = button->GetComponent<Selectable>();
+  if (!rect || (selectable && !selectable->IsInteractable())) return false;
+  const Rect r = rect->ScreenRect();
+  const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  UiSystem& ui = UiSystem::Get();
+  if (!IsSelfOrBelow(ui.Raycast(centre), *button)) return false;
+  ui.PointerDown(kPointerId, centre);
+  pressAt_ = centre;
+  pressing_ = true;
+  return true;
+}
+
+void AutoplayBot::FinishPress() {
+  UiSystem::Get().PointerUp(kPointerId, pressAt_);
+  pressing_ = false;
+}
+
+}  // namespace hs
