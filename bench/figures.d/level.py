@@ -1,0 +1,19 @@
+# The real stadium bull level with 50 people (bench/level): frame cost as a share of a
+# 16.7 ms frame, headless and drawn through a window, and the process's peak memory.
+_HEADLESS = "BM_StadiumLevel50/headless/iterations:1/manual_time"
+_RENDERED = "BM_StadiumLevel50/rendered/iterations:1/manual_time"
+
+FIGURES = [
+    ("level: stadium, 50 people, headless, p99 frame as a share of 16.7 ms", "level", _HEADLESS,
+     lambda r: r["p99_frame_percent"], 100.0, "%"),
+    ("level: stadium, 50 people, headless, mean frame", "level", _HEADLESS,
+     lambda r: r["mean_ms"], None, "ms"),
+    ("level: stadium, 50 people, headless, peak memory (VmHWM)", "level", _HEADLESS,
+     lambda r: r["peak_mb"], 150.0, "MB"),
+    ("level: stadium, 50 people, rendered, p99 frame as a share of 16.7 ms", "level", _RENDERED,
+     lambda r: r["p99_frame_percent"], 100.0, "%"),
+    ("level: stadium, 50 people, rendered, mean frame", "level", _RENDERED,
+     lambda r: r["mean_ms"], None, "ms"),
+    ("level: stadium, 50 people, rendered, peak memory (VmHWM)", "level", _RENDERED,
+     lambda r: r["peak_mb"], None, "MB"),
+]

@@ -1,0 +1,178 @@
+// Frame cost and peak memory of the real stadium bull level with 50 people: the game's own
+// boot and gameplay scenes, set-up, arena, bull and people, with the level's record widened
+// to 50 people (from the stadium's own prefabs, on a ring of spawn points inside the ring)
+// before PLAY. The bull stands; the people wander and swerve.
+//
+// BM_StadiumLevel50/headless steps the headless world (no rendering: the fixed 1/60 s frame,
+// input, physics, navigation, the people's look-ahead rays, UI layout). BM_StadiumLevel50/
+// rendered also opens a 1280x720 window and draws every frame (SDL's offscreen driver when
+// there is no display: Mesa's software rasteriser, so the CPU does the drawing too, and on
+// one core that dominates); it is skipped when no GL window can be had. Each frame is timed on its own; the figures are its median,
+// 99th percentile and mean, the 99th percentile as a share of a 16.7 ms frame, and the
+// process's peak resident memory (VmHWM) after the run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "game/actors/HumanController.h"
+#include "game/core/DatabaseManager.h"
+#include "game/play/GameManager.h"
+
+namespace {
+
+constexpr int kPeople = 50;
+constexpr int kLevel = 9;  // the stadium's busiest level: its people run at the fastest pace
+constexpr int kWarmupFrames = 180;
+constexpr int kMeasuredFrames = 1200;
+constexpr int kMeasuredFramesRendered = 120;  // software drawing is slow: two seconds' worth
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr float kSpawnRadius = 22;  // inside the ring's barrier (28)
+
+// The process's peak resident set, in MB; 0 when /proc cannot say.
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// The level's record, widened to kPeople: the stadium's own people, in the record's order
+// over and over, on a ring of spawn points facing inwards.
+void WidenRecord(hs::StadiumBullLevelInfo& record) {
+  const std::vector<hs::PrefabName> kinds = record.humans;
+  record.humans.clear();
+  record.humanPos.clear();
+  for (int i = 0; i < kPeople; ++i) {
+    const float angle = 2 * float(M_PI) * float(i) / float(kPeople);
+    hs::Pose pose;
+    pose.position = {kSpawnRadius * std::sin(angle), 0, kSpawnRadius * std::cos(angle)};
+    pose.eulerAngles = {0, 180 + float(i) * 360 / float(kPeople), 0};
+    record.humanPos.push_back(pose);
+    record.humans.push_back(kinds[size_t(i) % kinds.size()]);
+  }
+  record.levelTime = 3600;  // the clock never runs out while it is measured
+}
+
+struct Run {
+  std::vector<double> ms;
+  int people = 0;
+  double peakMb = 0;
+};
+
+Run PlayLevel(bool rendered) {
+  Run run;
+  std::unique_ptr<hs::Window> window;
+  hs::World world;
+  if (rendered) {
+    hs::WindowSettings s;
+    s.width = 1280;
+    s.height = 720;
+    s.vsync = false;
+    window = hs::Window::Open(s);
+    if (!window) return run;
+    hs::UiSystem::Get().SetScreenSize(s.width, s.height);
+    world.GetSystem<hs::RenderSystem>().AddOverlaySource([](hs::DrawList2D& out) {
+      const hs::DrawList2D& list = hs::UiSystem::Get().drawList();
+      out.quads.insert(out.quads.end(), list.quads.begin(), list.quads.end());
+    });
+  } else {
+    hs::UiSystem::Get().SetScreenSize(1280, 720);
+  }
+  world.LoadSceneNow(hs::content::kBootScene);
+  world.RunFrames(1);
+  hs::DatabaseManager& db = *hs::DatabaseManager::instance;
+  db.SetCurrentMode(hs::Environment::Stadium);
+  db.SetCurrentCharacterType(hs::CharacterType::Bull);
+  db.SetCurrentLevel(kLevel);
+  world.LoadSceneNow(hs::content::kGameScene);
+  hs::GameManager& gm = *hs::GameManager::instance;
+  WidenRecord(gm.stadiumBullLevelInfo[kLevel]);
+  gm.StartGame();
+  world.RunFrames(kWarmupFrames);
+  run.people = int(hs::FindObjectsOfType<hs::HumanController>().size());
+
+  using Clock = std::chrono::steady_clock;
+  const int frames = rendered ? kMeasuredFramesRendered : kMeasuredFrames;
+  run.ms.reserve(size_t(frames));
+  for (int i = 0; i < frames; ++i) {
+    const Clock::time_point start = Clock::now();
+    world.Step(world.frameTime);
+    run.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  run.peakMb = PeakResidentMb();
+  return run;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void BM_StadiumLevel50(benchmark::State& state, bool rendered) {
+  hs::content::RegisterScenes();
+  for (auto _ : state) {
+    const Run run = PlayLevel(rendered);
+    if (run.ms.empty()) {
+      state.SkipWithError("no GL window (SDL_VIDEODRIVER=offscreen, or a display)");
+      return;
+    }
+    if (run.people != kPeople) {
+      state.SkipWithError("the level did not bring out every person");
+      return;
+    }
+    double total = 0;
+    for (double m : run.ms) total += m;
+    state.SetIterationTime(total / 1000);
+    const double p99 = Percentile(run.ms, 0.99);
+    const double mean = total / double(run.ms.size());
+    state.counters["people"] = run.people;
+    state.counters["p50_ms"] = Percentile(run.ms, 0.5);
+    state.counters["p99_ms"] = p99;
+    state.counters["mean_ms"] = mean;
+    state.counters["p99_frame_percent"] = 100 * p99 / kFrameMs;
+    state.counters["mean_frame_percent"] = 100 * mean / kFrameMs;
+    state.counters["peak_mb"] = run.peakMb;
+  }
+}
+
+BENCHMARK_CAPTURE(BM_StadiumLevel50, headless, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StadiumLevel50, rendered, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display: SDL's offscreen driver still gives a GL window. No speakers, ever.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
