@@ -22,6 +22,7 @@
 #include "engine/render/Window.h"
 #include "tests/content/art/ContentTest.h"
 #include "tests/support/PictureStats.h"
+#include "tests/support/TestWindow.h"
 
 namespace hs::test {
 namespace {
@@ -29,12 +30,8 @@ namespace {
 class ArenaPictures : public ArenaTest {
  protected:
   void SetUp() override {
-    WindowSettings s;
-    s.width = 960;
-    s.height = 540;
-    s.vsync = false;
-    window_ = Window::Open(s);
-    ASSERT_TRUE(window_) << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+    window_ = OpenTestWindow(960, 540);
+    ASSERT_TRUE(window_);
     Quality::Set(Quality::kHigh);
   }
   void TearDown() override { Quality::Set(Quality::kDefault); }

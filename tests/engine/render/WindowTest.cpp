@@ -5,6 +5,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlEvents.h"
 #include "engine/render/Window.h"
+#include "tests/support/TestWindow.h"
 
 namespace hs {
 namespace {
@@ -12,12 +13,8 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WindowSettings s;
-    s.width = 160;
-    s.height = 120;
-    s.vsync = false;
-    window_ = Window::Open(s);
-    ASSERT_TRUE(window_) << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+    window_ = test::OpenTestWindow(160, 120);
+    ASSERT_TRUE(window_);
   }
   SDL_Event WindowEvent(Uint8 what) const {
     SDL_Event e{};

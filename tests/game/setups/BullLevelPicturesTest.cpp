@@ -9,6 +9,7 @@
 #include "engine/render/Window.h"
 #include "tests/game/setups/BullLevelTest.h"
 #include "tests/support/PictureStats.h"
+#include "tests/support/TestWindow.h"
 
 namespace hs::test {
 namespace {
@@ -16,13 +17,9 @@ namespace {
 class BullLevelPictures : public BullLevelTest, public ::testing::WithParamInterface<Environment> {
  protected:
   void SetUp() override {
-    WindowSettings s;
-    s.width = 960;
-    s.height = 540;
-    s.vsync = false;
-    window_ = Window::Open(s);
-    ASSERT_TRUE(window_) << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
-    UiSystem::Get().SetScreenSize(s.width, s.height);
+    window_ = OpenTestWindow(960, 540);
+    ASSERT_TRUE(window_);
+    UiSystem::Get().SetScreenSize(960, 540);
     // The HUD over the 3D view, as the game's runtime draws it.
     world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& out) {
       const DrawList2D& list = UiSystem::Get().drawList();

@@ -16,6 +16,7 @@
 #include "kits/minimap/Minimap.h"
 #include "kits/minimap/MinimapMarker.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestWindow.h"
 
 namespace hs {
 namespace {
@@ -41,12 +42,8 @@ bool Mostly(Vec3 rgb, int channel) {
 class MinimapRenderTest : public test::WorldTest {
  protected:
   void SetUp() override {
-    WindowSettings s;
-    s.width = 640;
-    s.height = 360;
-    s.vsync = false;
-    window_ = Window::Open(s);
-    ASSERT_TRUE(window_) << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+    window_ = test::OpenTestWindow(640, 360);
+    ASSERT_TRUE(window_);
     UiSystem::Get().SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
     // The UI's quads go over the 3D view, as the game's window loop does it.
     world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& list) {
