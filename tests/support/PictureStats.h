@@ -1,17 +1,23 @@
 #pragma once
 // Telling a real picture from a blank or a wash of one colour, for tests that render through
 // a window and read the PNG back.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/platform/Png.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 
 namespace hs::test {
 
@@ -48,6 +54,31 @@ inline Image ReadPng(const std::string& path) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   const ImagePtr img = PngDecode(bytes);
   return img ? *img : Image{};
+}
+
+// Renders the next frame to <folder>/<name>.png and reads it back. When the environment
+// variable named by keepVar is set, the picture is also copied into that folder for looking at.
+inline Image ShootPicture(World& world, const std::filesystem::path& folder,
+                          const std::string& name, const char* keepVar) {
+  const std::string path = (folder / (name + ".png")).string();
+  bool saved = false;
+  world.GetSystem<RenderSystem>().RequestScreenshot(path, [&](bool ok) { saved = ok; });
+  world.RunFrames(1);
+  EXPECT_TRUE(saved);
+  if (const char* keep = std::getenv(keepVar)) {
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  return ReadPng(path);
+}
+
+// A full picture of the given width: many colours, real contrast, no colour covering half.
+inline void ExpectAFullPicture(const Image& img, int width) {
+  ASSERT_EQ(img.width, width);
+  const PictureStats s = Measure(img);
+  EXPECT_GT(s.distinctColours, 300u);
+  EXPECT_GT(s.lumaDeviation, 20.0);
+  EXPECT_LT(s.largestShare, 0.5);
 }
 
 }  // namespace hs::test

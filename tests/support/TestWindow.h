@@ -17,7 +17,8 @@ inline std::unique_ptr<Window> OpenTestWindow(int width, int height) {
   s.height = height;
   s.vsync = false;
   std::unique_ptr<Window> window = Window::Open(s);
-  if (!window) ADD_FAILURE() << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+  if (!window)
+    ADD_FAILURE() << "no GL window: run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
   return window;
 }
 

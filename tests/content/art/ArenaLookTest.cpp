@@ -51,24 +51,7 @@ class ArenaPictures : public ArenaTest {
 
   Image Shoot(const std::string& name) {
     world.RunFrames(5);
-    const std::string path = (shots_.path() / (name + ".png")).string();
-    bool saved = false;
-    world.GetSystem<RenderSystem>().RequestScreenshot(path, [&](bool ok) { saved = ok; });
-    world.RunFrames(1);
-    EXPECT_TRUE(saved);
-    if (const char* keep = std::getenv("HS_CONTENT_SHOTS")) {
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    return ReadPng(path);
-  }
-
-  void ExpectAFullPicture(const Image& img) {
-    ASSERT_EQ(img.width, 960);
-    const PictureStats s = Measure(img);
-    EXPECT_GT(s.distinctColours, 300u);
-    EXPECT_GT(s.lumaDeviation, 20.0);
-    EXPECT_LT(s.largestShare, 0.5);
+    return ShootPicture(world, shots_.path(), name, "HS_CONTENT_SHOTS");
   }
 
   std::unique_ptr<Window> window_;
@@ -84,7 +67,7 @@ TEST_F(ArenaPictures, TheStadiumIsAFullPicture) {
     Place(art::CivilianName(Gender(i % 2), i % 4), {-6.0f + 3 * float(i), 0, -6}, 180);
   stadium.gifts[0]->SetActive(true);
   stadium.gifts[3]->SetActive(true);
-  ExpectAFullPicture(Shoot("stadium"));
+  ExpectAFullPicture(Shoot("stadium"), 960);
 }
 
 TEST_F(ArenaPictures, TheStreetIsAFullPicture) {
@@ -96,7 +79,7 @@ TEST_F(ArenaPictures, TheStreetIsAFullPicture) {
   for (int i = 0; i < 4; ++i)
     Place(art::CivilianName(Gender(i % 2), (i + 1) % 4, 1), art::Street::PathPoint(i, 1), 0);
   for (GameObject* g : street.gifts) g->SetActive(true);
-  ExpectAFullPicture(Shoot("street"));
+  ExpectAFullPicture(Shoot("street"), 960);
 }
 
 TEST_F(ArenaPictures, TheBullsAndPeopleLineUpDistinctly) {
@@ -106,7 +89,7 @@ TEST_F(ArenaPictures, TheBullsAndPeopleLineUpDistinctly) {
   for (int i = 0; i < 9; ++i) Place(art::PlayerBullName(i), {-10.0f + 2.5f * float(i), 0, 2}, -90);
   for (int i = 0; i < 8; ++i)
     Place(art::CivilianName(Gender(i / 4), i % 4), {-7.0f + 2.0f * float(i), 0, -3}, 180);
-  ExpectAFullPicture(Shoot("lineup"));
+  ExpectAFullPicture(Shoot("lineup"), 960);
 }
 
 }  // namespace

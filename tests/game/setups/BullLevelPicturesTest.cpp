@@ -27,19 +27,6 @@ class BullLevelPictures : public BullLevelTest, public ::testing::WithParamInter
     });
   }
 
-  Image Shoot(const std::string& name) {
-    const std::string path = (shots_.path() / (name + ".png")).string();
-    bool saved = false;
-    world.GetSystem<RenderSystem>().RequestScreenshot(path, [&](bool ok) { saved = ok; });
-    world.RunFrames(1);
-    EXPECT_TRUE(saved);
-    if (const char* keep = std::getenv("HS_LEVEL_SHOTS")) {
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    return ReadPng(path);
-  }
-
   std::unique_ptr<Window> window_;
   TempDir shots_;
 };
@@ -49,12 +36,8 @@ TEST_P(BullLevelPictures, ALevelInPlayIsAFullPicture) {
   Play();
   HoldStick(0.3f, 1);
   world.RunSeconds(1.2f);
-  const Image img = Shoot(std::string("bull-") + ArenaName(GetParam()));
-  ASSERT_EQ(img.width, 960);
-  const PictureStats s = Measure(img);
-  EXPECT_GT(s.distinctColours, 300u);
-  EXPECT_GT(s.lumaDeviation, 20.0);
-  EXPECT_LT(s.largestShare, 0.5);
+  const std::string name = std::string("bull-") + ArenaName(GetParam());
+  ExpectAFullPicture(ShootPicture(world, shots_.path(), name, "HS_LEVEL_SHOTS"), 960);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, BullLevelPictures,
