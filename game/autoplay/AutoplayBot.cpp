@@ -29,6 +29,7 @@ constexpr float kFullTurnBearing = 15;
 constexpr float kSlowestThrottle = 0.2f;
 constexpr float kTightTurnBearing = 100;
 constexpr float kTurnedBearing = 45;
+constexpr float kTooCloseToTurn = 5;
 // How far ahead a person is aimed at: never more than this many seconds of their running.
 constexpr float kMaxLead = 1.5f;
 // Keep chasing the same person unless another is this much quicker to reach.
@@ -374,7 +375,12 @@ StickCommand AutoplayBot::SteerTo(const CharacterControl& bull, Vec3 aim) {
     turningAround_ = true;
     turnSign_ = bearing >= 0 ? 1.0f : -1.0f;
   }
-  if (turningAround_) return {turnSign_, kSlowestThrottle};
+  if (turningAround_) {
+    // So close that even the tightest turn would circle round them: back away while turning,
+    // which swings the head round to them.
+    if (glm::length(local) < kTooCloseToTurn) return {turnSign_, -1};
+    return {turnSign_, kSlowestThrottle};
+  }
   c.x = std::clamp(bearing / kFullTurnBearing, -1.0f, 1.0f);
   c.z = 1;
   if (const float side = std::abs(local.x); side > 1e-3f) {
