@@ -23,6 +23,7 @@ fs::path gOverride;
 // The last folder Path() tried to create: repeated calls cost no system call and a folder that
 // cannot be made is reported once.
 fs::path gChecked;
+fs::path gCacheChecked;
 
 // Only absolute values count: the XDG rules tell us to ignore a relative one.
 fs::path AbsoluteEnv(const char* name) {
@@ -44,19 +45,33 @@ fs::path HomeFolder() {
   }
   return {};
 }
-}  // namespace
 
-fs::path FromEnvironment() {
-  if (fs::path xdg = AbsoluteEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / kAppFolder;
-  if (fs::path home = HomeFolder(); !home.empty()) {
-    return home / ".local" / "share" / kAppFolder;
-  }
+// $XDG_<kind>_HOME/hornstorm, else ~/<homeRelative>/hornstorm, else a per-user folder in the
+// temporary folder (said once per kind, as it will not survive a reboot).
+fs::path XdgFolder(const char* variable, const fs::path& homeRelative, const char* what,
+                   const char* fallbackSuffix) {
+  if (fs::path xdg = AbsoluteEnv(variable); !xdg.empty()) return xdg / kAppFolder;
+  if (fs::path home = HomeFolder(); !home.empty()) return home / homeRelative / kAppFolder;
   std::error_code ec;
   fs::path fallback = fs::temp_directory_path(ec);
   if (ec) fallback = "/tmp";
-  fallback /= std::string(kAppFolder) + "-" + std::to_string(getuid());
-  Log::Warning("no home folder is known; keeping the game's data in {}", fallback.string());
+  fallback /= std::string(kAppFolder) + "-" + std::to_string(getuid()) + fallbackSuffix;
+  Log::Warning("no home folder is known; keeping the game's {} in {}", what, fallback.string());
   return fallback;
+}
+
+// Creates `folder` once per change of folder, so repeated calls cost no system call.
+fs::path Checked(fs::path folder, fs::path& checked) {
+  if (folder != checked) {
+    Ensure(folder);
+    checked = folder;
+  }
+  return folder;
+}
+}  // namespace
+
+fs::path FromEnvironment() {
+  return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share", "data", "");
 }
 
 bool Ensure(const fs::path& folder) {
@@ -79,12 +94,14 @@ bool Ensure(const fs::path& folder) {
 
 fs::path Path() {
   std::lock_guard lock(gMutex);
-  fs::path folder = gOverride.empty() ? FromEnvironment() : gOverride;
-  if (folder != gChecked) {
-    Ensure(folder);
-    gChecked = folder;
-  }
-  return folder;
+  return Checked(gOverride.empty() ? FromEnvironment() : gOverride, gChecked);
+}
+
+fs::path CachePath() {
+  std::lock_guard lock(gMutex);
+  fs::path folder = gOverride.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache", "caches", "-cache")
+                                      : gOverride / "cache";
+  return Checked(std::move(folder), gCacheChecked);
 }
 
 void Set(const fs::path& folder) {

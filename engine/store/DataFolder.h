@@ -13,6 +13,10 @@ std::filesystem::path Path();
 void Set(const std::filesystem::path& folder);
 // Where the folder is by the environment alone.
 std::filesystem::path FromEnvironment();
+// The folder for what can be rebuilt (sound and navigation caches): `cache/` inside an
+// overridden data folder, else `$XDG_CACHE_HOME/hornstorm/` or `~/.cache/hornstorm/`. Created
+// like Path(); never a shared temporary folder while a home folder is known.
+std::filesystem::path CachePath();
 // Creates `folder` and any missing parents with mode 0700, as the XDG rules ask. False (with
 // the reason logged) when it is not, and cannot be made, a folder.
 bool Ensure(const std::filesystem::path& folder);

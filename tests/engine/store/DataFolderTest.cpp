@@ -103,6 +103,24 @@ TEST_F(DataFolderTest, OverrideWinsAndAnEmptyOneGivesTheEnvironmentBack) {
   EXPECT_EQ(DataFolder::Path(), dir.path() / "xdg" / "hornstorm");
 }
 
+TEST_F(DataFolderTest, TheCacheFollowsXdgOrSitsInsideAnOverriddenDataFolder) {
+  test::TempDir dir;
+  EnvVar xdgData("XDG_DATA_HOME", (dir.path() / "data").string());
+  {
+    EnvVar xdgCache("XDG_CACHE_HOME", (dir.path() / "cache").string());
+    EXPECT_EQ(DataFolder::CachePath(), dir.path() / "cache" / "hornstorm");
+  }
+  {
+    EnvVar xdgCache("XDG_CACHE_HOME", "relative/cache");
+    EnvVar home("HOME", (dir.path() / "home").string());
+    EXPECT_EQ(DataFolder::CachePath(), dir.path() / "home" / ".cache" / "hornstorm");
+  }
+  DataFolder::Set(dir.path() / "mine");
+  EXPECT_EQ(DataFolder::CachePath(), dir.path() / "mine" / "cache");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "mine" / "cache"));
+  EXPECT_NE(DataFolder::CachePath(), DataFolder::Path());
+}
+
 TEST_F(DataFolderTest, ARelativeOverrideIsTakenAgainstTheCurrentFolderWhenSet) {
   test::TempDir dir;
   const fs::path before = fs::current_path();
