@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/TwoBoneIk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -62,6 +63,19 @@ bool Animator::GetTrigger(std::string_view name) const {
   return Read(triggers_, name, false);
 }
 
+void Animator::SetIKPosition(AvatarIKGoal goal, Vec3 position) {
+  Goal(goal).position = position;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, Quat rotation) {
+  Goal(goal).rotation = glm::normalize(rotation);
+}
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+  Goal(goal).positionWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+  Goal(goal).rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
 bool Animator::Consume(std::string_view name) {
   auto it = triggers_.find(name);
   if (it == triggers_.end() || !it->second) return false;
@@ -93,6 +107,12 @@ void Animator::Capture() {
   for (const auto& arm : armsB) limbs_.push_back(part(arm, 1));
   body_ = part(body, 1);
   head_ = part(head, 1);
+  hasIK_ = false;
+  for (size_t i = 0; i < ikLimbs.size(); ++i) {
+    const IKLimb& limb = ikLimbs[i];
+    ikParts_[i] = {part(limb.upper, 1), part(limb.lower, 1), part(limb.end, 1), false};
+    hasIK_ = hasIK_ || (limb.upper && limb.lower && limb.end);
+  }
   captured_ = true;
 }
 
@@ -106,6 +126,22 @@ void Animator::Restore() {
   for (const Part& limb : limbs_) rest(limb);
   rest(body_);
   rest(head_);
+  for (IKParts& parts : ikParts_) {
+    rest(parts.upper);
+    rest(parts.lower);
+    rest(parts.end);
+    parts.solved = false;
+  }
+}
+
+void Animator::RestIKLimbs() {
+  for (IKParts& parts : ikParts_) {
+    if (!parts.solved) continue;
+    for (const Part* p : {&parts.upper, &parts.lower, &parts.end}) {
+      if (p->object) p->object->transform().SetLocalRotation(p->restRotation);
+    }
+    parts.solved = false;
+  }
 }
 
 void Animator::OnDisable() {
@@ -124,14 +160,61 @@ float Animator::Gait(float dt) {
   Vec3 moved = now - lastPosition_;
   lastPosition_ = now;
   moved.y = 0;
-  if (dt <= 0 || runSpeed <= 0 || GetBool("dead")) return 0;
+  if (dt <= 0 || runSpeed <= 0 || GetBool(deadParameter)) return 0;
   return std::min(glm::length(moved) / dt / runSpeed, 1.0f);
 }
 
 void Animator::LateUpdate() {
-  if (rig == Rig::None) return;
+  if (rig == Rig::None && !hasIK_ && captured_) return;
   if (!captured_) Capture();
-  Pose(Time::deltaTime());
+  RestIKLimbs();
+  if (rig == Rig::Lever) {
+    PoseLever(Time::deltaTime() * speed);
+  } else if (rig != Rig::None) {
+    Pose(Time::deltaTime());
+  }
+  if (hasIK_) IKPass();
+}
+
+void Animator::PoseLever(float dt) {
+  const float goal = GetInteger("state") == 1 ? -leverDegrees : leverDegrees;
+  lever_ = MoveTowards(lever_, goal, leverRate * dt);
+  if (body_.object) {
+    body_.object->transform().SetLocalRotation(
+        body_.restRotation * glm::angleAxis(glm::radians(lever_), kForward));
+  }
+}
+
+void Animator::IKPass() {
+  for (IKGoalState& goal : goals_) goal.positionWeight = goal.rotationWeight = 0;
+  for (const auto& component : gameObject().components()) {
+    if (component.get() == this || !component->isActiveAndEnabled()) continue;
+    component->OnAnimatorIK(0);
+  }
+  for (size_t i = 0; i < ikParts_.size(); ++i) SolveLimb(i);
+}
+
+void Animator::SolveLimb(size_t index) {
+  IKParts& parts = ikParts_[index];
+  const IKGoalState& goal = goals_[index];
+  if (!parts.upper.object || !parts.lower.object || !parts.end.object) return;
+  if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) return;
+  Transform& upper = parts.upper.object->transform();
+  Transform& lower = parts.lower.object->transform();
+  Transform& end = parts.end.object->transform();
+  parts.solved = true;
+
+  if (goal.positionWeight > 0) {
+    const TwoBoneLimb limb{upper.position(), lower.position(), end.position()};
+    const Vec3 target = glm::mix(limb.end, goal.position, goal.positionWeight);
+    const Vec3 pole = limb.root + transform().rotation() * ikLimbs[index].bendHint;
+    const TwoBoneSolution solved = SolveTwoBone(limb, target, pole);
+    upper.SetRotation(solved.upperTurn * upper.rotation());
+    lower.SetRotation(solved.lowerTurn * lower.rotation());
+  }
+  if (goal.rotationWeight > 0) {
+    end.SetRotation(glm::slerp(end.rotation(), goal.rotation, goal.rotationWeight));
+  }
 }
 
 void Animator::Pose(float frameDt) {
@@ -154,7 +237,7 @@ void Animator::Pose(float frameDt) {
         head_.restRotation * glm::angleAxis(glm::radians(headDipDegrees * headDip_), kRight));
   }
 
-  const bool dead = rig == Rig::Person && GetBool("dead");
+  const bool dead = rig == Rig::Person && GetBool(deadParameter);
   if (dead) fall_ = std::min(1.0f, fall_ + (fallSeconds > 0 ? dt / fallSeconds : 1));
   if (!body_.object) return;
   const bool idle = rig == Rig::Bull ? GetBool("isIdle") : std::abs(gait) < kStandingGait;

@@ -11,10 +11,21 @@
 //   Bull    legs swing by |"walk"| (a negative walk swings them backwards); "attack" dips the
 //           head for `attackSeconds`; while "isIdle" is true the body breathes.
 //   Person  legs and arms swing by the ground speed the object moved at this frame
-//           (`runSpeed` is a full stride); while "dead" is true the body falls flat
+//           (`runSpeed` is a full stride); while "dead" (`deadParameter`) is true the body falls flat
 //           backwards over `fallSeconds` and stays down; the body breathes when standing still.
+//   Lever   the body tips about its local z axis towards +leverDegrees while the int "state"
+//           is 0 and towards -leverDegrees while it is 1, at leverRate degrees per second
+//           (a seesaw plank: the state says which end goes down).
 // Parts are captured in their rest pose at Start; disabling the Animator puts them back and
 // leaves them there.
+//
+// The IK pass, after the pose: the goal weights are cleared, every other component on the
+// Animator's object gets OnAnimatorIK(0) to set the goals it wants this frame, and each limb
+// of `ikLimbs` whose goal has a position weight above 0 is turned by the two-bone solve
+// (TwoBoneIk.h) so that its end moves that share of the way to the goal; a rotation weight
+// turns the end towards the goal's rotation alike. A limb solved on one frame starts the next
+// from its rest pose, so a goal that is let go of leaves the limb as the pose has it.
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,9 +37,22 @@
 
 namespace hs {
 
+enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+inline constexpr int kIKGoalCount = 4;
+
+// A limb the IK pass can turn: three objects down one chain, each pivoting at its origin
+// (upper arm, forearm, hand; or thigh, shin, foot). `bendHint` is the direction, in the
+// Animator's object space, that the middle joint bends towards (knees forward, elbows out).
+struct IKLimb {
+  Ref<GameObject> upper;
+  Ref<GameObject> lower;
+  Ref<GameObject> end;
+  Vec3 bendHint{0, 0, 1};
+};
+
 class Animator : public Component {
  public:
-  enum class Rig { None, Bull, Person };
+  enum class Rig { None, Bull, Person, Lever };
 
   Rig rig = Rig::None;
   float speed = 1;  // playback rate of the whole pose; 0 freezes it
@@ -50,6 +74,12 @@ class Animator : public Component {
   float attackSeconds = 0.5f;
   float fallSeconds = 0.6f;
   float breathDepth = 0.02f;  // metres the body rises and sinks while idle
+  std::string deadParameter = "dead";  // the person rig's bool that makes it fall
+  float leverDegrees = 15;
+  float leverRate = 30;  // degrees per second
+
+  // Limbs for the IK pass, indexed by AvatarIKGoal; a limb with a missing part is never solved.
+  std::array<IKLimb, kIKGoalCount> ikLimbs;
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
@@ -61,9 +91,21 @@ class Animator : public Component {
   void ResetTrigger(std::string_view name);
   bool GetTrigger(std::string_view name) const;
 
-  // What the pose shows now, for inspection: 0..1 of the head dip, 0..1 of the fall.
+  // IK goals, world space; meant to be set from OnAnimatorIK. Weights are clamped to 0..1.
+  void SetIKPosition(AvatarIKGoal goal, Vec3 position);
+  void SetIKRotation(AvatarIKGoal goal, Quat rotation);
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+  Vec3 GetIKPosition(AvatarIKGoal goal) const { return Goal(goal).position; }
+  Quat GetIKRotation(AvatarIKGoal goal) const { return Goal(goal).rotation; }
+  float GetIKPositionWeight(AvatarIKGoal goal) const { return Goal(goal).positionWeight; }
+  float GetIKRotationWeight(AvatarIKGoal goal) const { return Goal(goal).rotationWeight; }
+
+  // What the pose shows now, for inspection: 0..1 of the head dip, 0..1 of the fall, and the
+  // lever's tilt in degrees.
   float headDip() const { return headDip_; }
   float fallAmount() const { return fall_; }
+  float leverAngle() const { return lever_; }
 
   void Start() override;
   void LateUpdate() override;
@@ -76,8 +118,24 @@ class Animator : public Component {
     Quat restRotation{1, 0, 0, 0};
     float sign = 1;
   };
+  struct IKGoalState {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    float positionWeight = 0;
+    float rotationWeight = 0;
+  };
+  struct IKParts {
+    Part upper, lower, end;
+    bool solved = false;  // turned by the last IK pass
+  };
+  const IKGoalState& Goal(AvatarIKGoal goal) const { return goals_[static_cast<size_t>(goal)]; }
+  IKGoalState& Goal(AvatarIKGoal goal) { return goals_[static_cast<size_t>(goal)]; }
   void Capture();
   void Restore();
+  void RestIKLimbs();
+  void IKPass();
+  void SolveLimb(size_t index);
+  void PoseLever(float dt);
   // Consumes a set trigger: true when it was set.
   bool Consume(std::string_view name);
   float Gait(float dt);
@@ -99,6 +157,10 @@ class Animator : public Component {
   float attackTime_ = -1;  // seconds into the head dip; negative when none runs
   float headDip_ = 0;
   float fall_ = 0;
+  float lever_ = 0;
+  std::array<IKGoalState, kIKGoalCount> goals_;
+  std::array<IKParts, kIKGoalCount> ikParts_;
+  bool hasIK_ = false;
 };
 
 }  // namespace hs

@@ -200,10 +200,14 @@ void CharacterControl::KnockDown(GameObject& other, const ContactPoint& contact)
   if (gm) gm->CivilianKill();
   if (!other.CompareTag(StaticObjects::Seesaw)) return;
 
-  tempTransform = other;
-  other.SetLayer(Layers::Exploder);
+  // The collider struck may be one of the rider's parts; the rider is whoever takes the hit.
+  auto* rider = other.GetComponentInParent<HeadHitReceiver>();
+  auto* riderComponent = dynamic_cast<Component*>(rider);
+  GameObject& thrown = riderComponent ? riderComponent->gameObject() : other;
+  tempTransform = thrown;
+  thrown.SetLayer(Layers::Exploder);
   forceDirection = -contact.normal;
-  if (auto* rider = other.GetComponent<HeadHitReceiver>()) {
+  if (rider) {
     rider->Hit();
   } else {
     Log::Warning("CharacterControl: seesaw rider '{}' has nothing that takes the hit",

@@ -108,6 +108,10 @@ void StadiumBullSetup::StartPlay(GameManager& gm) {
 }
 
 Routine StadiumBullSetup::KnockDownCompletion(GameManager& gm) {
+  return FreezeAndCelebrate(gm);
+}
+
+Routine BullSetup::FreezeAndCelebrate(GameManager& gm) {
   co_await StaticObjects::waitOneSecond;
   GameManager::Hide(gm.gameplayPanel);
   GameManager::Hide(gm.bullControlsPanel);

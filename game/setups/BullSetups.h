@@ -40,6 +40,9 @@ class BullSetup : public ModeSetup {
   void FreezeBull();
   // The level-complete sound, half speed, the bull camera orbiting the bull, fireworks.
   void CelebrateAroundBull(GameManager& gm);
+  // The stadium's and the seesaw's completion: a second, the bull frozen and the controls
+  // gone, a second, the celebration, three seconds, MissionComplete.
+  Routine FreezeAndCelebrate(GameManager& gm);
 };
 
 class StadiumBullSetup final : public BullSetup {

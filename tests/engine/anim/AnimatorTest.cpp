@@ -112,5 +112,29 @@ TEST_F(AnimatorTest, APersonsStrideFollowsHowFastItMoves) {
   EXPECT_LT(widest, 0.5f * a.strideDegrees + 1e-3f);
 }
 
+// Degrees a part is turned about its local z axis (positive lifts +x).
+float RollOf(const Transform& t) {
+  const Vec3 x = t.localRotation() * kRight;
+  return glm::degrees(std::atan2(x.y, x.x));
+}
+
+TEST_F(AnimatorTest, ALeverTipsTheWayItsStateSaysAtItsRateAndStopsAtItsLimit) {
+  Animator& a = Model(Animator::Rig::Lever);
+  a.leverDegrees = 15;
+  a.leverRate = 30;
+  world.RunFrames(1);
+  world.RunSeconds(0.24f);
+  EXPECT_NEAR(a.leverAngle(), 7.5f, 0.7f) << "state 0 tips it positive at 30 degrees a second";
+  world.RunSeconds(1);
+  EXPECT_FLOAT_EQ(a.leverAngle(), 15);
+  EXPECT_NEAR(RollOf(Of(a.body)), 15, 1e-3f);
+  a.SetInteger("state", 1);
+  world.RunSeconds(0.5f);
+  EXPECT_NEAR(a.leverAngle(), 0, 0.7f);
+  world.RunSeconds(1);
+  EXPECT_FLOAT_EQ(a.leverAngle(), -15);
+  EXPECT_NEAR(RollOf(Of(a.body)), -15, 1e-3f);
+}
+
 }  // namespace
 }  // namespace hs::test
