@@ -4,10 +4,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "engine/ui/Toggle.h"
 
 namespace hs::app {
 namespace {
@@ -36,6 +39,32 @@ Json Texts() {
     texts.push_back({{"object", t->gameObject().name()}, {"text", t->text}});
   }
   return texts;
+}
+
+// A button's lettering as shown: its active labels in tree order, joined by spaces.
+void CollectLabels(const Transform& t, std::string& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  if (const Text* label = t.gameObject().GetComponent<Text>();
+      label && label->enabled() && !label->text.empty()) {
+    if (!out.empty()) out += ' ';
+    out += label->text;
+  }
+  for (int i = 0; i < t.childCount(); ++i) CollectLabels(*t.GetChild(i), out);
+}
+
+Json Buttons() {
+  Json buttons = Json::array();
+  auto add = [&](const Selectable& s) {
+    if (!s.isActiveAndEnabled()) return;
+    std::string text;
+    CollectLabels(s.transform(), text);
+    buttons.push_back({{"object", s.gameObject().name()},
+                       {"text", text},
+                       {"interactable", s.IsInteractable()}});
+  };
+  for (const Button* b : FindObjectsOfType<Button>()) add(*b);
+  for (const Toggle* t : FindObjectsOfType<Toggle>()) add(*t);
+  return buttons;
 }
 
 Json Settings() {
@@ -68,9 +97,12 @@ Json DumpScene() {
           {"scene", SceneManager::ActiveSceneName()},
           {"panels", Panels()},
           {"texts", Texts()},
+          {"buttons", Buttons()},
           {"toast", Toast::CurrentText()},
           {"settings", Settings()},
-          {"voices", audio ? audio->voiceCount() : 0}};
+          {"voices", audio ? audio->voiceCount() : 0},
+          {"timeScale", Time::timeScale()},
+          {"lastLink", Application::lastOpenedUrl()}};
 }
 
 }  // namespace hs::app

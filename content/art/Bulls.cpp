@@ -8,6 +8,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/actors/FlagCloth.h"
 #include "game/core/StaticObjects.h"
 #include "kits/minimap/MinimapMarker.h"
 
@@ -147,11 +148,41 @@ void AddCloth(GameObject& body, const BullLook& look, const Build& b) {
   }
   GameObject& cloth = CreateGameObject("Flag", &body.transform());
   cloth.AddComponent<MeshRenderer>(m.Build(), Material::Colored(look.cloth));
+  cloth.AddComponent<FlagCloth>().wearer = FlagCloth::Wearer::Bull;
 }
 
 GameObject& AddLeg(const char* name, Transform& model, const BullLook& look, Vec3 hip,
                    float height) {
   return AddModel(name, model, LegModel(look, height), hip);
+}
+
+// The visible bull and its rig; returns the head, which the player's bull gets a hit
+// collider on.
+GameObject& BuildModel(GameObject& root, const BullLook& look, const Build& b) {
+  GameObject& model = CreateGameObject("Model", &root.transform());
+  GameObject& torso = AddModel("Body", model.transform(), BodyModel(look, b));
+  AddCloth(torso, look, b);
+  const Vec3 neck(0, b.bodyY() + 0.22f * b.girth, 0.5f * b.length);
+  GameObject& head = AddModel("Head", model.transform(), HeadModel(look), neck);
+
+  const float hipY = b.leg + 0.12f, legH = b.leg + 0.12f;
+  const float x = 0.3f * b.girth, front = 0.34f * b.length, back = -0.33f * b.length;
+  GameObject& fl = AddLeg("LegFL", model.transform(), look, {-x, hipY, front}, legH);
+  GameObject& fr = AddLeg("LegFR", model.transform(), look, {x, hipY, front}, legH);
+  GameObject& bl = AddLeg("LegBL", model.transform(), look, {-x, hipY, back}, legH);
+  GameObject& br = AddLeg("LegBR", model.transform(), look, {x, hipY, back}, legH);
+
+  auto& animator = root.AddComponent<Animator>();
+  animator.rig = Animator::Rig::Bull;
+  animator.body = &torso;
+  animator.head = &head;
+  animator.legsA = {&fl, &br};
+  animator.legsB = {&fr, &bl};
+  return head;
+}
+
+Build BuildOf(const BullLook& look) {
+  return {2.4f * look.length, 1.0f * look.girth, 0.75f * look.legLength};
 }
 
 }  // namespace
@@ -277,7 +308,7 @@ const std::vector<BullLook>& BullLooks() {
 }
 
 void BuildBull(GameObject& root, const BullLook& look, BullRole role) {
-  const Build b{2.4f * look.length, 1.0f * look.girth, 0.75f * look.legLength};
+  const Build b = BuildOf(look);
   const bool player = role == BullRole::Player;
   root.SetTag(player ? StaticObjects::Player : StaticObjects::AIBull);
   root.SetLayer(Layers::Bull);
@@ -295,28 +326,10 @@ void BuildBull(GameObject& root, const BullLook& look, BullRole role) {
   bulk.transform().SetLocalEulerAngles({90, 0, 0});
   bulk.AddComponent<CapsuleCollider>(0.5f * b.girth, 0.95f * b.length);
 
-  GameObject& model = CreateGameObject("Model", &root.transform());
-  GameObject& torso = AddModel("Body", model.transform(), BodyModel(look, b));
-  AddCloth(torso, look, b);
-  const Vec3 neck(0, b.bodyY() + 0.22f * b.girth, 0.5f * b.length);
-  GameObject& head = AddModel("Head", model.transform(), HeadModel(look), neck);
+  GameObject& head = BuildModel(root, look, b);
   GameObject& headCollider = CreateGameObject("HeadCollider", &head.transform());
   headCollider.SetTag(StaticObjects::Head);
   headCollider.AddComponent<SphereCollider>(0.55f, Vec3(0, -0.05f, 0.5f));
-
-  const float hipY = b.leg + 0.12f, legH = b.leg + 0.12f;
-  const float x = 0.3f * b.girth, front = 0.34f * b.length, back = -0.33f * b.length;
-  GameObject& fl = AddLeg("LegFL", model.transform(), look, {-x, hipY, front}, legH);
-  GameObject& fr = AddLeg("LegFR", model.transform(), look, {x, hipY, front}, legH);
-  GameObject& bl = AddLeg("LegBL", model.transform(), look, {-x, hipY, back}, legH);
-  GameObject& br = AddLeg("LegBR", model.transform(), look, {x, hipY, back}, legH);
-
-  auto& animator = root.AddComponent<Animator>();
-  animator.rig = Animator::Rig::Bull;
-  animator.body = &torso;
-  animator.head = &head;
-  animator.legsA = {&fl, &br};
-  animator.legsB = {&fr, &bl};
 
   auto& marker = root.AddComponent<MinimapMarker>();
   marker.shape = MarkerShape::Arrow;
@@ -334,6 +347,14 @@ void BuildBull(GameObject& root, const BullLook& look, BullRole role) {
     agent.radius = 1.0f;
     agent.stoppingDistance = 0.5f;
   }
+}
+
+}  // namespace hs::art
+
+namespace hs::art {
+
+void BuildShowcaseBull(GameObject& root, const BullLook& look) {
+  BuildModel(root, look, BuildOf(look));
 }
 
 }  // namespace hs::art

@@ -48,5 +48,7 @@ enum class BullRole { Player, Computer };
 // Builds the bull into `root`. A player bull is tagged "Player" and steered through its body;
 // a computer bull is tagged "AIBull", walks on a navigation agent and its body is kinematic.
 void BuildBull(GameObject& root, const BullLook& look, BullRole role);
+// The same bull to look at (the menu's showcase): model, cloth and rig, no body or colliders.
+void BuildShowcaseBull(GameObject& root, const BullLook& look);
 
 }  // namespace hs::art

@@ -1,6 +1,7 @@
 // "boot": the first scene. It creates the managers every later scene relies on, each of which
 // keeps itself across scene loads, then hands over to "home" (or to a level chosen before
 // the run, PlayLevelAfterBoot).
+#include "content/art/FlagAtlas.h"
 #include "content/audio/GameSounds.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/Scenes.h"
@@ -93,7 +94,10 @@ void BuildSoundManager() {
 }
 
 void BuildBoot(Scene&) {
-  CreateGameObject("DatabaseManager").AddComponent<DatabaseManager>();
+  DatabaseManager& db = CreateGameObject("DatabaseManager").AddComponent<DatabaseManager>();
+  db.moreGamesURL = "https://hornstorm.games/more";
+  db.privacyPolicyURL = "https://hornstorm.games/privacy";
+  art::UseFlagAtlas();
   BuildSoundManager();
   CreateGameObject("EnergyRefill").AddComponent<EnergyRefill>();
   CreateGameObject("Boot").AddComponent<BootStart>();

@@ -1,120 +1,155 @@
-// "home": the front page. It shows the balances and the energy, and starts the first level of
-// any arena and side.
-#include <string>
-
+// "home": the menus over the harbour plaza. The main menu opens first (after the privacy
+// policy on the first start); from there the mode panel (arena, then side), the bull and team
+// showcase, the level grid and the loading screen lead into "m_game", while the store and the
+// settings open over whatever is shown. Each panel is built by its own file (HomeUi.h); this
+// one builds the camera and the backdrop, creates the components that several panels call,
+// and wires the panels to one another and to the keyboard and pad.
+#include "content/art/ArenaLook.h"
+#include "content/art/MenuSet.h"
+#include "content/scenes/HomeUi.h"
 #include "content/scenes/SceneBuilders.h"
-#include "content/scenes/SceneUi.h"
 #include "content/scenes/Scenes.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Toast.h"
-#include "game/core/DatabaseManager.h"
-#include "game/core/NumberText.h"
-#include "game/services/EnergyRefill.h"
-#include "game/services/SoundManager.h"
+#include "game/camera/CameraRotate.h"
+#include "game/frontend/BullSelection.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/MenuNavigation.h"
+#include "game/frontend/ModeSelection.h"
+#include "game/frontend/Settings.h"
+#include "game/frontend/Store.h"
 
 namespace hs::content {
 namespace {
 using namespace ui;
+using namespace home;
 
-// Keeps the balance labels current and starts levels.
-class HomeMenu : public Component {
- public:
-  Ref<Text> coinsText;
-  Ref<Text> cashText;
-  Ref<Text> energyText;
+CameraRotate& BuildCamera(GameObject& target) {
+  GameObject& o = CreateGameObject("MenuCamera");
+  Camera& camera = o.AddComponent<Camera>();
+  camera.fieldOfView = 50;
+  const Vec3 centre = target.transform().position();
+  o.transform().SetRotation(EulerDegrees({10, -15, 0}));
+  o.transform().SetPosition(centre - o.transform().forward() * 14.0f);
+  CameraRotate& orbit = o.AddComponent<CameraRotate>();
+  orbit.targetObject = &target;
+  orbit.averageDistance = orbit.desiredDistance = 14;
+  orbit.xDeg = -15;
+  orbit.yDeg = 10;
+  return orbit;
+}
 
-  void Awake() override {
-    // A level left from its pause panel hands over at time scale 0.
-    Time::SetTimeScale(1);
-    if (SoundManager* sm = SoundManager::instance.Get()) sm->ChangeBGMusic(sm->menuBgClip);
-    Refresh();
+void BuildBackdrop(Home& home) {
+  home.set = art::BuildMenuSet();
+  home.set.root->AddComponent<art::ArenaLook>().look = art::StadiumSky();
+  GameObject& sun = CreateGameObject("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<Light>();
+  home.camera = &BuildCamera(*home.set.menuTarget);
+}
+
+// Four thin bars around the focused widget; placed by MenuNavigation.
+RectTransform& BuildFocusRing(RectTransform& root) {
+  RectTransform& ring = CreateUiObject("FocusRing", root);
+  ring.Place({0.5f, 0.5f}, {100, 100});
+  constexpr float kThickness = 8;
+  const struct {
+    const char* name;
+    Vec2 min, max, size;
+  } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kThickness}},
+               {"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
+               {"Left", {0, 0}, {0, 1}, {kThickness, 0}},
+               {"Right", {1, 0}, {1, 1}, {kThickness, 0}}};
+  for (const auto& e : edges) {
+    RectTransform& bar = CreateUiObject(e.name, ring);
+    bar.SetAnchors(e.min, e.max);
+    bar.sizeDelta = e.size;
+    UiImage& image = bar.gameObject().AddComponent<UiImage>();
+    image.color = {1, 1, 1, 1};
+    image.raycastTarget = false;
   }
-  void Update() override { Refresh(); }
+  ring.gameObject().SetActive(false);
+  return ring;
+}
 
-  static void Play(Environment environment, CharacterType side) {
-    DatabaseManager* db = DatabaseManager::instance.Get();
-    if (!db) return;
-    if (SoundManager* sm = SoundManager::instance.Get()) sm->PlayOneShotClip(sm->buttonClickClip);
-    if (EnergyRefill::instance && EnergyRefill::instance->energyPoints <= 0) {
-      Toast::Show("Not Enough Energy");
-      return;
-    }
-    db->SetCurrentMode(environment);
-    db->SetCurrentCharacterType(side);
-    db->SetCurrentLevel(0);
-    SceneManager::LoadScene(kGameScene);
-  }
+void WireMenu(Home& home) {
+  MainMenu& menu = *home.menu;
+  menu.policyPanel = home.policyPanel;
+  menu.mainPanel = home.mainPanel;
+  menu.modePanel = home.modePanel;
+  menu.bullSelectionPanel = home.selectionPanel;
+  menu.storePanel = home.storePanel;
+  menu.settingsPanel = home.settingsPanel;
+  menu.quitPanel = home.quitPanel;
 
- private:
-  void Refresh() {
-    if (const DatabaseManager* db = DatabaseManager::instance.Get()) {
-      if (coinsText) coinsText->text = MoneyText(db->GetCoins());
-      if (cashText) cashText->text = MoneyText(db->GetCash());
-    }
-    if (energyText && EnergyRefill::instance) {
-      energyText->text = "Energy " + std::to_string(EnergyRefill::instance->energyPoints) + "/10";
-    }
-  }
-};
+  home.mode->mainPanel = home.mainPanel;
+  home.mode->selectionPanel = home.selectionPanel;
+  home.selection->modeSelectionPanel = home.modePanel;
+  home.selection->levelSelectionPanel = home.levelPanel;
+  home.selection->storePanel = home.storePanel;
+  home.levels->bullSelectionPanel = home.selectionPanel;
+}
 
-struct Choice {
-  const char* name;
-  const char* caption;
-  Environment environment;
-  CharacterType side;
-};
-constexpr Choice kChoices[] = {
-    {"StadiumBull", "STADIUM - BULL", Environment::Stadium, CharacterType::Bull},
-    {"StreetBull", "STREET - BULL", Environment::Street, CharacterType::Bull},
-    {"SeesawBull", "SEESAW - BULL", Environment::Seesaw, CharacterType::Bull},
-    {"StadiumPlayer", "STADIUM - HUMAN", Environment::Stadium, CharacterType::Player},
-    {"StreetPlayer", "STREET - HUMAN", Environment::Street, CharacterType::Player},
-    {"SeesawPlayer", "SEESAW - HUMAN", Environment::Seesaw, CharacterType::Player},
-};
+void WireNavigation(Home& home) {
+  using Layer = MenuNavigation::Layer;
+  MenuNavigation& nav = *home.navigation;
+  auto hide = [](GameObject* o) { return HideOnPress(*o); };
+  ModeSelection* mode = home.mode;
+  nav.layers = {
+      Layer{home.loadingPanel, nullptr},
+      Layer{home.policyPanel, nullptr},  // the policy is answered, not dismissed
+      Layer{home.quitPanel, Bind(home.menu, &MainMenu::QuitNo)},
+      Layer{home.controlsPage, Bind(home.settings, &Settings::CloseControls)},
+      Layer{home.settingsPanel, Bind(home.menu, &MainMenu::CloseSettings)},
+      Layer{home.flagVideoPanel, hide(home.flagVideoPanel)},
+      Layer{home.notEnoughPanel, Bind(home.selection, &BullSelection::CloseNotEnoughCashPanel)},
+      Layer{home.storePanel, Bind(home.store, &Store::Back)},
+      Layer{home.energyPopup, hide(home.energyPopup)},
+      Layer{home.levelPanel, Bind(home.levels, &LevelSelection::Back)},
+      Layer{home.selectionPanel, Bind(home.selection, &BullSelection::Back)},
+      Layer{home.modePanel,
+            [ref = Ref<ModeSelection>(mode)] {
+              if (!ref) return;
+              if (ref->panel2 && ref->panel2->activeSelf()) {
+                ref->Back2();
+              } else {
+                ref->Back();
+              }
+            }},
+      Layer{home.mainPanel, Bind(home.menu, &MainMenu::Quit)},
+  };
+}
 
 void BuildHome(Scene&) {
-  GameObject& camera = CreateGameObject("MenuCamera");
-  Camera& cam = camera.AddComponent<Camera>();
-  cam.clearFlags = CameraClear::SolidColor;
-  cam.backgroundColor = {0.12f, 0.10f, 0.16f, 1};
+  Home home;
+  BuildBackdrop(home);
 
   Canvas& canvas = MakeCanvas("HomeCanvas");
-  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
-  HomeMenu& menu = canvas.gameObject().AddComponent<HomeMenu>();
+  home.root = canvas.gameObject().GetComponent<RectTransform>();
+  GameObject& root = canvas.gameObject();
+  home.menu = &root.AddComponent<MainMenu>();
+  home.store = &root.AddComponent<Store>();
+  home.navigation = &root.AddComponent<MenuNavigation>();
 
-  MakeLabel("Title", root, {0.5f, 1}, {1400, 160}, {0, -70}, "HORNSTORM", 110,
-            TextAnchor::MiddleCenter, Palette::kGold, true);
-  MakeLabel("Subtitle", root, {0.5f, 1}, {1400, 70}, {0, -220}, "Choose your arena and side",
-            Size::kBody, TextAnchor::MiddleCenter, Palette::kTextSoft, false);
+  // Drawn in this order: base panels, dialogs, the balance bar, then what covers everything.
+  BuildMainPanel(home);
+  BuildModePanel(home);
+  BuildSelectionPanel(home);
+  BuildLevelPanel(home);
+  BuildStorePanel(home);
+  BuildSettingsPanel(home);
+  BuildTopBar(home);
+  BuildMenuDialogs(home);
+  BuildLoadingPanel(home);
+  home.navigation->focusRing = &BuildFocusRing(*home.root);
 
-  RectTransform& balances =
-      MakeBox("Balances", root, {1, 1}, {420, 250}, {-30, -30}, Palette::kPill);
-  menu.coinsText = &MakeLabel("CoinsText", balances, {0.5f, 1}, {380, 70}, {0, -15}, "000",
-                              Size::kBody, TextAnchor::MiddleRight, Palette::kGold, true);
-  menu.cashText = &MakeLabel("CashText", balances, {0.5f, 1}, {380, 70}, {0, -90}, "000",
-                             Size::kBody, TextAnchor::MiddleRight, Palette::kCashGreen, true);
-  menu.energyText = &MakeLabel("EnergyCountText", balances, {0.5f, 1}, {380, 70}, {0, -165}, "",
-                               Size::kSmall, TextAnchor::MiddleRight, Palette::kText, true);
-  MakeLabel("CoinsCaption", balances, {0, 1}, {160, 70}, {20, -15}, "Coins", Size::kSmall,
-            TextAnchor::MiddleLeft, Palette::kTextSoft, false);
-  MakeLabel("CashCaption", balances, {0, 1}, {160, 70}, {20, -90}, "Cash", Size::kSmall,
-            TextAnchor::MiddleLeft, Palette::kTextSoft, false);
-
-  // Two rows of three: the bull side above, the human side below.
-  for (int i = 0; i < 6; ++i) {
-    const Choice& c = kChoices[i];
-    const Vec2 offset{static_cast<float>(i % 3 - 1) * 560, i < 3 ? 40.0f : -140.0f};
-    MakeButton(
-        c.name, root, {0.5f, 0.5f}, {520, 140}, offset, c.caption,
-        [c] { HomeMenu::Play(c.environment, c.side); }, i < 3 ? Palette::kButton : Palette::kGold,
-        Size::kBody);
-  }
+  WireMenu(home);
+  WireNavigation(home);
 }
 
 }  // namespace

@@ -198,6 +198,14 @@ std::string ReadFirstLine(const char* path) {
 
 namespace Application {
 
+namespace {
+// The links this world handed to the opener, for QA tools.
+class OpenedLinks final : public WorldSystem {
+ public:
+  std::string last;
+};
+}  // namespace
+
 bool OpenURL(std::string_view url) {
   const char* why = nullptr;
   const std::optional<std::string> target = DesktopUrl(url, why);
@@ -205,7 +213,13 @@ bool OpenURL(std::string_view url) {
     Log::Warning("Refused to open the link \"{}\": {}", Printable(url, 120), why);
     return false;
   }
+  World::Current().GetSystem<OpenedLinks>().last = std::string(url);
   return Spawn(settings().opener, *target);
+}
+
+std::string lastOpenedUrl() {
+  const OpenedLinks* links = World::Current().FindSystem<OpenedLinks>();
+  return links ? links->last : std::string();
 }
 
 void SetOpener(std::string program) {

@@ -24,6 +24,8 @@ inline constexpr size_t kMaxUrlLength = 2048;
 // Anything else (other schemes, spaces, control or non-ASCII characters, quotes, over-long
 // links) is refused with a warning. False when refused or when the opener could not start.
 bool OpenURL(std::string_view url);
+// The last link of this World that OpenURL accepted, as it was asked for; empty before one.
+std::string lastOpenedUrl();
 // The program that opens links ("xdg-open"); a name is looked up on PATH.
 void SetOpener(std::string program);
 const std::string& opener();

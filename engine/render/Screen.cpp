@@ -7,7 +7,8 @@
 namespace hs::Screen {
 namespace {
 int gHeadlessWidth = 1280, gHeadlessHeight = 720;
-}
+bool gHeadlessFullscreen = false;
+}  // namespace
 
 int width() {
   const Window* w = Window::Current();
@@ -23,6 +24,18 @@ Vec2 size() {
 void SetHeadlessSize(int w, int h) {
   gHeadlessWidth = std::max(1, w);
   gHeadlessHeight = std::max(1, h);
+}
+
+void SetFullscreen(bool on) {
+  if (Window* w = Window::Current()) {
+    w->SetFullscreen(on);
+  } else {
+    gHeadlessFullscreen = on;
+  }
+}
+bool fullscreen() {
+  const Window* w = Window::Current();
+  return w ? w->fullscreen() : gHeadlessFullscreen;
 }
 
 }  // namespace hs::Screen

@@ -11,4 +11,8 @@ int height();
 Vec2 size();
 // The size reported while no window is open (default 1280 x 720).
 void SetHeadlessSize(int width, int height);
+// The window at the desktop's full screen (true) or windowed. Without a window the wish is
+// only remembered, so a headless run reads back what it asked for.
+void SetFullscreen(bool fullscreen);
+bool fullscreen();
 }  // namespace hs::Screen

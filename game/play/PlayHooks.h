@@ -13,6 +13,8 @@ struct PlayHooks {
   // The primary ad adapter: the banner shown when a level is created, and the rectangle
   // banner of the pause and end panels.
   static inline std::function<void()> showBanner;
+  // The main menu hides the banner a level left showing.
+  static inline std::function<void()> hideBanner;
   static inline std::function<void()> showRectangleBanner;
   static inline std::function<void()> hideRectangleBanner;
   // The ad facade's rewarded video. With no availability hook no video is ever available.
@@ -28,6 +30,7 @@ struct PlayHooks {
 
   static void ClearAll() {
     showBanner = nullptr;
+    hideBanner = nullptr;
     showRectangleBanner = nullptr;
     hideRectangleBanner = nullptr;
     isRewardedAdAvailable = nullptr;
