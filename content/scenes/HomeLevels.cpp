@@ -36,7 +36,7 @@ Button& MakeLevelButton(RectTransform& grid, int i, LevelSelection* levels) {
   RectTransform& lock = MakeBox("Lock", rt, kCentre, {kLevelButton, kLevelButton}, {0, 0},
                                 {0.05f, 0.06f, 0.1f, 0.72f});
   lock.gameObject().GetComponent<UiImage>()->raycastTarget = false;
-  MakeLabel("LockText", lock, kBottom, {kLevelButton, 44}, {0, 8}, "LOCKED", 26,
+  MakeLabel("LockText", lock, kBottom, {kLevelButton, 44}, {0, 8}, "LOCKED", 30,
             TextAnchor::MiddleCenter, Palette::kTextSoft, true);
   return b;
 }

@@ -22,7 +22,7 @@ void BuildMainPanel(Home& home) {
   RectTransform& column =
       CreateUiObject("Column", panel);
   column.Place(kLeft, {kColumnWidth, 900}, {50, -kTopBarHeight / 2});
-  MakeLabel("Title", column, kTop, {kColumnWidth, 120}, {0, 0}, "HORNSTORM", 92,
+  MakeLabel("Title", column, kTop, {kColumnWidth, 120}, {0, 0}, "HORNSTORM", 76,
             TextAnchor::MiddleCenter, Palette::kGold, true);
   float y = -140;
   auto row = [&](const char* name, const char* caption, std::function<void()> onClick, Vec4 color,

@@ -68,7 +68,7 @@ Button& MakeFlagButton(RectTransform& row, int i, BullSelection& selection) {
   RectTransform& lock =
       MakeBox("Lock", rt, kCentre, {kFlagSize, kFlagSize}, {0, 0}, {0.05f, 0.06f, 0.1f, 0.65f});
   lock.gameObject().GetComponent<UiImage>()->raycastTarget = false;
-  MakeLabel("LockText", lock, kCentre, {kFlagSize, 40}, {0, 0}, "VIDEO", 20,
+  MakeLabel("LockText", lock, kCentre, {kFlagSize, kFlagSize}, {0, 0}, "\u25B6", 44,
             TextAnchor::MiddleCenter, Palette::kText, true);
   lock.gameObject().SetActive(i >= BullSelection::kFreeFlags);
   return b;

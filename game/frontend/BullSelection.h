@@ -75,8 +75,9 @@ class BullSelection : public Component {
   int currentBull() const { return currentBull_; }
   int currentTeam() const { return currentTeam_; }
   int itemCount() const;
-  bool bullOwned(int i) const { return i >= 0 && i < int(bullsUnlocked_.size()) && bullsUnlocked_[i]; }
-  bool teamOwned(int i) const { return i >= 0 && i < int(teamsUnlocked_.size()) && teamsUnlocked_[i]; }
+  // Item 0 of each kind is always owned, even while its list is still empty.
+  bool bullOwned(int i) const { return i == 0 || (i > 0 && i < int(bullsUnlocked_.size()) && bullsUnlocked_[i]); }
+  bool teamOwned(int i) const { return i == 0 || (i > 0 && i < int(teamsUnlocked_.size()) && teamsUnlocked_[i]); }
   bool flagOwned(int i) const { return i >= 0 && i < int(flagsUnlocked_.size()) && flagsUnlocked_[i]; }
   // The seven shown stat values (bull power, stamina, speed, control; team stamina, speed,
   // control), eased toward the current item's.

@@ -6,6 +6,7 @@ namespace hs {
 
 class EnergyCounter : public Component {
  public:
+  void OnEnable() override { Update(); }
   void Update() override;
 };
 

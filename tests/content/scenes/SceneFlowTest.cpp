@@ -6,24 +6,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/services/SoundManager.h"
-#include "tests/game/play/PlayTestSupport.h"
+#include "tests/content/scenes/HomeTestSupport.h"
 
 namespace hs::test {
 namespace {
 
-class SceneFlowTest : public PlayTest {
+class SceneFlowTest : public HomeTest {
  protected:
-  void ClickHome(const std::string& button) {
-    GameObject* canvas = FindGameObject("HomeCanvas");
-    ASSERT_NE(canvas, nullptr);
-    Click(canvas, button);
-    world.RunFrames(1);
-  }
-  static std::string HomeLabel(const char* name) {
-    GameObject* canvas = FindGameObject("HomeCanvas");
-    Transform* t = canvas ? canvas->transform().Find(std::string("Balances/") + name) : nullptr;
-    return t ? t->gameObject().GetComponent<Text>()->text : "<none>";
-  }
+  static std::string HomeLabel(const char* name) { return TextOf(std::string(name)); }
   std::vector<std::string> Params(const char* event, const char* key) {
     std::vector<std::string> values;
     for (const Json& j : Events(event)) values.push_back(j["params"][key].dump());
@@ -45,7 +35,7 @@ TEST_F(SceneFlowTest, BootKeepsTheManagersAndHandsOverToHome) {
   EXPECT_TRUE(sm.bgAudioSource->isPlaying());
   EXPECT_TRUE(sm.crowdAudioSource->isPlaying());
   EXPECT_EQ(HomeLabel("CoinsText"), "000");
-  EXPECT_EQ(HomeLabel("EnergyCountText"), "Energy 10/10");
+  EXPECT_EQ(HomeLabel("EnergyCountText"), "10/10");
 
   // A second boot (the scene loaded again) leaves the first managers in charge.
   const Ref<DatabaseManager> db = DatabaseManager::instance;
@@ -61,10 +51,10 @@ TEST_F(SceneFlowTest, APlayerCompletesFailsAndLeavesLevels) {
   testLevel.levelTime = 20;
   testLevel.target = 2;
   testLevel.celebrationSeconds = 1;
-  Boot();
+  Start();
 
   // Home: the stadium on the bull side, level 0.
-  ClickHome("StadiumBull");
+  EnterByMenus("StadiumButton", "BullSideButton");
   ASSERT_EQ(SceneManager::ActiveSceneName(), content::kGameScene);
   ASSERT_TRUE(GameManager::instance);
   EXPECT_EQ(gm().currentEnvironment, Environment::Stadium);
@@ -117,11 +107,11 @@ TEST_F(SceneFlowTest, APlayerCompletesFailsAndLeavesLevels) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
   world.RunFrames(1);
   EXPECT_EQ(HomeLabel("CoinsText"), "2,000");
-  EXPECT_EQ(HomeLabel("EnergyCountText"), "Energy 8/10");
+  EXPECT_EQ(HomeLabel("EnergyCountText"), "8/10");
 
   // Street, bull side, level 0: the time runs out and the player declines the extra time.
   testLevel.levelTime = 2;
-  ClickHome("StreetBull");
+  EnterByMenus("StreetButton", "BullSideButton");
   ASSERT_EQ(SceneManager::ActiveSceneName(), content::kGameScene);
   EXPECT_EQ(store().GetInt("CurrentLevel"), 0);
   Play();
@@ -162,14 +152,18 @@ TEST_F(SceneFlowTest, APlayerCompletesFailsAndLeavesLevels) {
 }
 
 TEST_F(SceneFlowTest, HomeRefusesALevelWithoutEnergy) {
-  Boot();
+  Start();
   energy().energyPoints = 0;
-  ClickHome("SeesawPlayer");
+  OpenShowcase("SeesawButton", "HumanSideButton");
+  SelectAndOpenLevels();
+  Press("Level1");
+  world.RunFrames(3);
   EXPECT_EQ(SceneManager::ActiveSceneName(), content::kHomeScene);
+  EXPECT_TRUE(IsShown("EnergyPopup"));
   EXPECT_TRUE(Events("level_start").empty());
   energy().energyPoints = 1;
-  ClickHome("SeesawPlayer");
-  EXPECT_EQ(SceneManager::ActiveSceneName(), content::kGameScene);
+  Press("EnergyCloseButton");
+  PlayLevelButton(1);
   EXPECT_EQ(gm().currentEnvironment, Environment::Seesaw);
   EXPECT_EQ(gm().currentCharacterType, CharacterType::Player);
   EXPECT_EQ(energy().energyPoints, 0);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 namespace hs::test {
@@ -26,7 +28,8 @@ const std::map<std::string, std::vector<std::string>>& LongestTexts() {
       {"InfoText", {"Move to Next CheckPoint"}},
       {"FailReasonText", {"Level Failed", "Time's Up"}},
       {"EnergyText", {"Next Refill In  10 : 00", "Energy Full"}},
-      {"EnergyCountText", {"Energy 10/10"}},
+      {"EnergyCountText", {"10/10"}},
+      {"PriceText", {"40000"}},
       {"CoinsText", {"999,999"}},
       {"CashText", {"999,999"}},
       {"CoinsGameoverText", {"Coins: 9,999,999"}},
@@ -39,9 +42,18 @@ const std::map<std::string, std::vector<std::string>>& LongestTexts() {
   return texts;
 }
 
-std::u32string Ascii(const std::string& s) {
-  return {s.begin(), s.end()};
+// Labels of running text, laid out over several lines on purpose.
+bool Wraps(const std::string& name) {
+  static const std::set<std::string> names = {"InstructionText", "PolicyText",
+                                              "KeyboardControls", "PadControls"};
+  return names.count(name) > 0;
 }
+
+// Buttons that take turns in one place: only one of each pair is ever shown.
+bool Alternatives(const std::string& a, const std::string& b) {
+  return (a == "SelectButton" && b == "BuyButton") || (a == "BuyButton" && b == "SelectButton");
+}
+
 
 struct Resolution {
   int width, height;
@@ -71,10 +83,10 @@ class SceneLayoutTest : public PlayTest, public ::testing::WithParamInterface<Re
       EXPECT_GE(pixels, kMinPixelSize) << name;
       for (const std::string& text : samples) {
         const TextLayout layout =
-            LayoutText(*label->resolvedFont(), Ascii(text),
+            LayoutText(*label->resolvedFont(), DecodeUtf8(text),
                        {static_cast<float>(label->fontSize), box.width, label->lineSpacing});
         EXPECT_LE(layout.height, box.height + 0.5f) << name << ": '" << text << "' is cut off";
-        if (name != "InstructionText") {
+        if (!Wraps(name)) {
           EXPECT_EQ(layout.lines.size(), 1u) << name << ": '" << text << "' wraps";
         }
       }
@@ -96,7 +108,7 @@ class SceneLayoutTest : public PlayTest, public ::testing::WithParamInterface<Re
       for (const auto& [other, o] : byParent[button->transform().parent()]) {
         const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
                            o.y + o.height <= r.y;
-        EXPECT_TRUE(apart) << name << " overlaps " << other;
+        EXPECT_TRUE(apart || Alternatives(name, other)) << name << " overlaps " << other;
       }
       byParent[button->transform().parent()].push_back({name, r});
     }
