@@ -207,42 +207,34 @@ Routine BullSelection::Glide() {
 void BullSelection::BuyBull() {
   DatabaseManager* db = DatabaseManager::instance.Get();
   if (!db) return;
-  Store* store = Store::instance.Get();
-  if (BullSide()) {
-    if (currentBull_ >= static_cast<int>(priceBulls.size())) return;
-    const int price = priceBulls[currentBull_];
-    if (db->GetCoins() < price) {
-      menus::Show(notEnoughCashPanel);
-      return;
-    }
-    bullsUnlocked_[currentBull_] = true;
-    db->SetBull(currentBull_);
-    db->SubtractCoins(price);
-    if (store) menus::SetText(store->coinsText, MoneyText(db->GetCoins()));
-    menus::Hide(buyButton);
-    menus::Show(selectButton);
-    menus::PurchaseSound();
-    const Ref<GameObject>& item = bulls[currentBull_];
-    AnalyticsEvents::PurchaseItem(CharacterType::Bull, item ? item->name() : "", price,
-                                  db->GetCoins());
-    return;
-  }
-  if (currentTeam_ >= static_cast<int>(priceTeams.size())) return;
-  const int price = priceTeams[currentTeam_];
-  if (db->GetCash() < price) {
+  const bool bullSide = BullSide();
+  const int current = bullSide ? currentBull_ : currentTeam_;
+  const std::vector<int>& prices = bullSide ? priceBulls : priceTeams;
+  if (current >= static_cast<int>(prices.size())) return;
+  const int price = prices[current];
+  const int balance = bullSide ? db->GetCoins() : db->GetCash();
+  if (balance < price) {
     menus::Show(notEnoughCashPanel);
     return;
   }
-  teamsUnlocked_[currentTeam_] = true;
-  db->SetTeam(currentTeam_);
-  db->SubtractCash(price);
-  if (store) menus::SetText(store->cashText, MoneyText(db->GetCash()));
+  (bullSide ? bullsUnlocked_ : teamsUnlocked_)[current] = true;
+  if (bullSide) {
+    db->SetBull(current);
+    db->SubtractCoins(price);
+  } else {
+    db->SetTeam(current);
+    db->SubtractCash(price);
+  }
+  const int left = bullSide ? db->GetCoins() : db->GetCash();
+  if (Store* store = Store::instance.Get()) {
+    menus::SetText(bullSide ? store->coinsText : store->cashText, MoneyText(left));
+  }
   menus::Hide(buyButton);
   menus::Show(selectButton);
   menus::PurchaseSound();
-  const Ref<GameObject>& item = teams[currentTeam_];
-  AnalyticsEvents::PurchaseItem(CharacterType::Player, item ? item->name() : "", price,
-                                db->GetCash());
+  const Ref<GameObject>& item = (bullSide ? bulls : teams)[current];
+  AnalyticsEvents::PurchaseItem(bullSide ? CharacterType::Bull : CharacterType::Player,
+                                item ? item->name() : "", price, left);
 }
 
 void BullSelection::Select() {
