@@ -49,6 +49,8 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
                  "Folder for saved data (default: $XDG_DATA_HOME/hornstorm)");
   CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
   app.add_flag("--mute", settings.mute, "Start with the sound muted");
+  app.add_flag("--timing", settings.timing,
+               "Print the monotonic clock at the end of the first and the last frame (stderr)");
   app.add_option("--script", script, "Play a QA script (a JSON file of steps, see README.md)");
   app.add_flag("--version", version, "Print the version and exit");
   try {
@@ -75,8 +77,9 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
   }
   if (autoplay || autoplayIdle) {
     if (!settings.level || settings.level->side != CharacterType::Bull) {
-      std::fprintf(stderr, "--autoplay plays a bull level: add --level bull-stadium:N or "
-                           "--level bull-street:N\n");
+      std::fprintf(stderr,
+                   "--autoplay plays a bull level: add --level bull-stadium:N or "
+                   "--level bull-street:N\n");
       return 2;
     }
     AutoplaySettings bot;

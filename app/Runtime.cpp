@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
@@ -21,9 +22,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlEvents.h"
 #include "engine/store/DataFolder.h"
-#include "kits/analytics/AnalyticsService.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "kits/analytics/AnalyticsService.h"
 #include "kits/touchcontrols/TouchControls.h"
 
 namespace hs::app {
@@ -44,6 +45,14 @@ constexpr float kMaxFrameTime = 0.1f;
 constexpr int kHeadlessDefaultFrames = 60;
 // A screenshot alone still needs an end: a second's worth of frames.
 constexpr int kScreenshotDefaultFrames = 60;
+void PrintTiming(const char* moment) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::fprintf(stderr, "timing %s %lld\n", moment,
+               static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::fflush(stderr);
+}
+
 // The rumble handler is process-wide and finds the current world itself; it goes with the
 // last runtime.
 int gLiveRuntimes = 0;
@@ -236,6 +245,7 @@ bool Runtime::Frame() {
   }
   world_->Step(NextFrameTime());
   ++framesRun_;
+  if (settings_.timing && framesRun_ == 1) PrintTiming("first-frame");
   if (!screenshotOk_) exitCode_ = kExitFailed;
   if (window_ && window_->closeRequested()) {
     Application::RunQuitHooks();
@@ -283,6 +293,7 @@ int Runtime::Run() {
   if (!Start()) return exitCode_;
   while (Frame()) {
   }
+  if (settings_.timing) PrintTiming("quit-frame");
   // However the run ended (frame limit, script, window), the saves at quit must happen; the
   // hooks run once, so a quit that already ran them is not repeated.
   Application::RunQuitHooks();

@@ -34,6 +34,9 @@ struct RuntimeSettings {
   bool openSettingsStore = true;  // the global store in the data folder, else in memory
   std::optional<uint32_t> seed;
   bool mute = false;
+  // Prints the monotonic clock at the end of the first frame and of the quit frame, for the
+  // start-up benchmark (lines "timing first-frame <ns>" and "timing quit-frame <ns>").
+  bool timing = false;
   bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
   // The bot plays `level` by itself; the run ends when the level is decided, printing the
   // result as one JSON line (app/Autoplay.h), with kExitOk for a win and kExitFailed else.

@@ -61,22 +61,9 @@ AudioSource& AddSource(GameObject& parent, const char* name) {
   return source;
 }
 
-void BuildSoundManager() {
-  const GameSounds& sounds = GameSounds::Get();
-  GameObject& root = CreateGameObject("SoundManager");
-  AudioSource& music = AddSource(root, "Music");
-  music.SetLoop(true);
-  AudioSource& effects = AddSource(root, "Effects");
-  AudioSource& crowd = AddSource(root, "Crowd");
-  crowd.SetClip(sounds.crowdLoop);
-  crowd.SetLoop(true);
-  crowd.SetVolume(kCrowdRestVolume);
-  crowd.playOnAwake = true;
-
-  SoundManager& sm = root.AddComponent<SoundManager>();
-  sm.bgAudioSource = &music;
-  sm.soundsAudioSource = &effects;
-  sm.crowdAudioSource = &crowd;
+// Hands the catalogue's clips to the sound player: at once when the catalogue is made before
+// boot, else on the frame it arrives from the background.
+void AssignClips(SoundManager& sm, const GameSounds& sounds) {
   sm.civilianDeadMale = sounds.maleCries;
   sm.civilianDeadFemale = sounds.femaleCries;
   sm.gameplayBgClip = sounds.gameplayMusic;
@@ -91,6 +78,46 @@ void BuildSoundManager() {
   sm.crowdCheerClip = sounds.cheer;
   sm.bullAttackClip = sounds.attack;
   sm.giftPickClip = sounds.giftPick;
+  if (AudioSource* crowd = sm.crowdAudioSource.Get(); crowd && !crowd->clip()) {
+    crowd->SetClip(sounds.crowdLoop);
+    crowd->Play();
+  }
+  sm.ClipsArrived();
+}
+
+// Waits, a frame at a time and never blocking one, for the catalogue being made in the
+// background, then goes.
+class SoundsArrival : public Component {
+ public:
+  void Update() override {
+    const GameSounds* sounds = GameSounds::Ready();
+    SoundManager* sm = gameObject().GetComponent<SoundManager>();
+    if (!sounds || !sm) return;
+    AssignClips(*sm, *sounds);
+    Destroy(*this);
+  }
+};
+
+void BuildSoundManager() {
+  GameSounds::Prepare(DataFolder::CachePath());
+  GameObject& root = CreateGameObject("SoundManager");
+  AudioSource& music = AddSource(root, "Music");
+  music.SetLoop(true);
+  AudioSource& effects = AddSource(root, "Effects");
+  AudioSource& crowd = AddSource(root, "Crowd");
+  crowd.SetLoop(true);
+  crowd.SetVolume(kCrowdRestVolume);
+  crowd.playOnAwake = true;
+
+  SoundManager& sm = root.AddComponent<SoundManager>();
+  sm.bgAudioSource = &music;
+  sm.soundsAudioSource = &effects;
+  sm.crowdAudioSource = &crowd;
+  if (const GameSounds* sounds = GameSounds::Ready()) {
+    AssignClips(sm, *sounds);
+  } else {
+    root.AddComponent<SoundsArrival>();
+  }
 }
 
 void BuildBoot(Scene&) {

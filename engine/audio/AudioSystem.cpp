@@ -93,7 +93,9 @@ bool AudioSystem::OpenDevice() {
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
-  want.samples = 1024;
+  // About 6 ms a buffer: effects land on their frame, and a closing device (whose thread
+  // finishes its buffer and then waits two more for the output to drain) is done in ~17 ms.
+  want.samples = 256;
   want.userdata = this;
   want.callback = [](void* self, Uint8* stream, int bytes) {
     const int frames = bytes / static_cast<int>(sizeof(float) * kChannels);

@@ -23,7 +23,7 @@ void SoundManager::Awake() {
 
 void SoundManager::PlayOneShotClip(const AudioClipPtr& clip) {
   if (!clip) {
-    Log::Warning("SoundManager: asked to play an empty clip");
+    if (clipsArrived_) Log::Warning("SoundManager: asked to play an empty clip");
     return;
   }
   if (soundsAudioSource) soundsAudioSource->PlayOneShot(clip);
@@ -42,9 +42,20 @@ void SoundManager::SetSoundFx(float volume) {
 }
 
 void SoundManager::ChangeBGMusic(const AudioClipPtr& clip) {
+  // Callers pass the field itself, which is how the wanted track is known by its place.
+  wantedMusic_ = &clip == &menuBgClip       ? &SoundManager::menuBgClip
+                 : &clip == &gameplayBgClip ? &SoundManager::gameplayBgClip
+                                            : nullptr;
   if (!bgAudioSource) return;
   bgAudioSource->SetClip(clip);
-  bgAudioSource->Play();
+  if (clip) bgAudioSource->Play();
+}
+
+void SoundManager::ClipsArrived() {
+  clipsArrived_ = true;
+  if (!wantedMusic_ || !bgAudioSource) return;
+  const AudioClipPtr& wanted = this->*wantedMusic_;
+  if (wanted && bgAudioSource->clip() != wanted) ChangeBGMusic(wanted);
 }
 
 void SoundManager::CrowdCheer() {

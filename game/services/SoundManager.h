@@ -41,6 +41,10 @@ class SoundManager : public Component {
   void SetMusicFx(float volume);
   void SetSoundFx(float volume);
   void ChangeBGMusic(const AudioClipPtr& clip);
+  // The clip fields were filled after the scenes started (the catalogue is read or built in
+  // the background): the music asked for meanwhile starts now. Until then an empty clip is
+  // a sound not ready yet and is skipped without a word.
+  void ClipsArrived();
   void CrowdCheer();
   // A uniformly chosen cry from the list for the person's gender (0 male, 1 female).
   void PlayDeathCry(int gender);
@@ -48,6 +52,11 @@ class SoundManager : public Component {
  private:
   Routine ControlCrowdCheer();
   void AddCrowdVolume(float delta);
+
+  bool clipsArrived_ = false;
+  // Which of the two music fields ChangeBGMusic was last given, so that music asked for before
+  // its clip existed can start when it arrives.
+  AudioClipPtr SoundManager::*wantedMusic_ = nullptr;
 };
 
 }  // namespace hs

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/GameSounds.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -135,6 +136,8 @@ class PlayTest : public WorldTest {
 
   // Boot, which hands over to "home" on its first frame.
   void Boot() {
+    // A real run makes the catalogue in the background; a test starts with every clip in.
+    GameSounds::Get();
     world.LoadSceneNow(content::kBootScene);
     world.RunFrames(1);
     ASSERT_EQ(SceneManager::ActiveSceneName(), content::kHomeScene);

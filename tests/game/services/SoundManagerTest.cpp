@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/TestSupport.h"
@@ -92,6 +93,24 @@ TEST_F(SoundManagerTest, ASecondCopyRemovesItselfAndTheFirstPlaysOn) {
   EXPECT_TRUE(first.bgAudioSource->isPlaying());
   EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
   (void)second;
+}
+
+TEST_F(SoundManagerTest, MusicAskedForBeforeItsClipExistsStartsWhenTheClipsArrive) {
+  SoundManager& m = Make();
+  LogCapture log;
+  m.ChangeBGMusic(m.menuBgClip);  // the catalogue is still being made
+  m.PlayOneShotClip(m.buttonClickClip);
+  EXPECT_FALSE(m.bgAudioSource->isPlaying());
+  EXPECT_TRUE(log.Lines().empty()) << "a sound that is not ready is skipped silently";
+
+  m.menuBgClip = Tone(2.0f);
+  m.gameplayBgClip = Tone(3.0f);
+  m.ClipsArrived();
+  EXPECT_TRUE(m.bgAudioSource->isPlaying());
+  EXPECT_EQ(m.bgAudioSource->clip(), m.menuBgClip) << "the track asked for, not another";
+
+  m.PlayOneShotClip(nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "once the clips are in, an empty one is a mistake";
 }
 
 }  // namespace
