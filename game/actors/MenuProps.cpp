@@ -71,7 +71,10 @@ void HumanMainMenu::Start() {
 void HumanMainMenu::Update() {
   NavAgent* agent = agent_.Get();
   if (!agent) return;
-  if (agent->remainingDistance() < 1) {
+  // Before its first path the agent reports an endless distance: that counts as arrived.
+  const bool arrived =
+      !agent->pathPending() && (!agent->hasPath() || agent->remainingDistance() < 1);
+  if (arrived) {
     const WaypointsManager* points = WaypointsManager::instance.Get();
     GameObject* next = points ? points->RandomWaypoint() : nullptr;
     if (next) target = next;
