@@ -135,6 +135,8 @@ TEST_F(AnimatorTest, ALeverTipsTheWayItsStateSaysAtItsRateAndStopsAtItsLimit) {
   world.RunSeconds(1);
   EXPECT_FLOAT_EQ(a.leverAngle(), -15);
   EXPECT_NEAR(RollOf(Of(a.body)), -15, 1e-3f);
+}
+
 // How far a part hangs from straight down: 0 hanging, 90 held out level, 180 straight up.
 float RaiseFrom(const Transform& t) {
   const Vec3 down = t.localRotation() * -kUp;
