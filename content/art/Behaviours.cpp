@@ -1,23 +1,15 @@
 #include "content/art/Behaviours.h"
 
 #include "content/art/ArtPrefabs.h"
+#include "content/art/Teams.h"
 #include "engine/anim/Animator.h"
+#include "game/actors/AIBullController.h"
 #include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
+#include "game/actors/HumanPlayer.h"
 #include "game/actors/WaypointsManager.h"
 
 namespace hs::art {
-namespace {
-ComputerBullBehaviour& ComputerBullHook() {
-  static ComputerBullBehaviour hook;
-  return hook;
-}
-}  // namespace
-
-void SetComputerBullBehaviour(ComputerBullBehaviour behaviour) {
-  ComputerBullHook() = std::move(behaviour);
-}
-
 void AttachBullBehaviour(GameObject& bull, const BullLook& look) {
   auto& control = bull.AddComponent<CharacterControl>();
   control.forwardSpeed = look.forwardSpeed;
@@ -26,8 +18,20 @@ void AttachBullBehaviour(GameObject& bull, const BullLook& look) {
   control.stopSpeed = look.forwardSpeed / 10;
 }
 
-void AttachComputerBullBehaviour(GameObject& bull, const BullLook& look) {
-  if (ComputerBullHook()) ComputerBullHook()(bull, look);
+void AttachComputerBullBehaviour(GameObject& bull, const BullLook&) {
+  auto& control = bull.AddComponent<AIBullController>();
+  control.animator = bull.GetComponent<Animator>();
+  control.SetEnabled(false);
+}
+
+void AttachHumanPlayerBehaviour(GameObject& player, Gender gender, const PersonParts& parts) {
+  auto& control = player.AddComponent<HumanPlayer>();
+  control.gender = gender;
+  control.animator = parts.animator;
+  control.rootObj = parts.body;
+  control.runningSpeed = kTeamRunSpeed;
+  control.sprintSpeed = kTeamSprintSpeed;
+  player.AddComponent<HumanPlayerInput>();
 }
 
 void AttachCivilianBehaviour(GameObject& person, const CivilianLook& look) {

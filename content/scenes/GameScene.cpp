@@ -8,6 +8,7 @@
 
 #include "content/art/Arenas.h"
 #include "content/art/ArtPrefabs.h"
+#include "content/art/Teams.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/Scenes.h"
@@ -29,10 +30,13 @@
 #include "game/play/ModeSetup.h"
 #include "game/setups/AttackKeys.h"
 #include "game/setups/BullSetups.h"
+#include "game/setups/CameraFly.h"
 #include "game/setups/CameraShakeHook.h"
+#include "game/setups/MinimapCam.h"
 #include "kits/camerashake/CameraShake.h"
 #include "kits/followcamera/VehicleFollowCamera.h"
 #include "kits/minimap/Minimap.h"
+#include "kits/thirdperson/ThirdPersonCamera.h"
 
 namespace hs::content {
 namespace {
@@ -104,14 +108,27 @@ GameObject& BuildBullCamera() {
   return bullCamera;
 }
 
-Cameras BuildWorld() {
-  GameObject& bullCamera = BuildBullCamera();
-
+// The human camera orbits the runner, pulls in at walls, shakes at a hit and carries the
+// stadium's intro fly (off until the level starts it).
+GameObject& BuildHumanCamera() {
   GameObject& humanCamera = CreateGameObject("HumanCamera");
   humanCamera.transform().SetPosition({0, 3, -6});
   humanCamera.transform().LookAt({0, 1.5f, 0});
   humanCamera.AddComponent<Camera>().fieldOfView = 60;
+  ThirdPersonCamera& follow = humanCamera.AddComponent<ThirdPersonCamera>();
+  follow.distance = 5;
+  follow.height = 1.7f;
+  humanCamera.AddComponent<CameraShake>();
+  humanCamera.AddComponent<CameraShakeHook>();
+  humanCamera.AddComponent<CameraFly>().SetEnabled(false);
   humanCamera.SetActive(false);
+  return humanCamera;
+}
+
+Cameras BuildWorld() {
+  GameObject& bullCamera = BuildBullCamera();
+
+  GameObject& humanCamera = BuildHumanCamera();
 
   GameObject& sun = CreateGameObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
@@ -133,6 +150,7 @@ void BuildArena(GameManager& gm) {
   const art::StadiumArena stadium = art::BuildStadiumArena();
   gm.stadiumEnv = stadium.root;
   for (GameObject* gift : stadium.gifts) gm.gifts.emplace_back(gift);
+  gm.endPointStadium = &art::BuildCheckpointMarker("EndPointStadium", &stadium.root->transform());
 }
 
 // What one of the scene's particle effects looks like.
@@ -248,6 +266,8 @@ void BuildGameplayPanel(RectTransform& root, Hud& h) {
 void BuildMinimap(RectTransform& root, Hud& h) {
   GameObject& cameraObject = CreateGameObject("MinimapCamera");
   Camera& camera = cameraObject.AddComponent<Camera>();
+  cameraObject.transform().SetEulerAngles({90, 0, 0});
+  cameraObject.AddComponent<MinimapCam>();
   cameraObject.SetActive(false);
 
   RectTransform& layer = MakeLayer("Minimap", root);
@@ -257,7 +277,8 @@ void BuildMinimap(RectTransform& root, Hud& h) {
   map.size = 300;
   map.margin = {30, 150};
   map.range = 45;
-  map.height = 60;
+  map.height = MinimapCam::kHeight;
+  map.moveCamera = false;  // MinimapCam holds it over the level's character
   layer.gameObject().SetActive(false);
   h.gm->minimap = &layer.gameObject();
   h.gm->minimapCam = &cameraObject;
@@ -468,6 +489,10 @@ void BuildGame(Scene&) {
   for (size_t i = 0; i < art::BullLooks().size(); ++i) {
     gm.bullTemplates.push_back(art::PlayerBullName(static_cast<int>(i)));
   }
+  for (size_t i = 0; i < art::TeamLooks().size(); ++i) {
+    gm.playersTemplates.push_back(art::TeamPlayerName(static_cast<int>(i)));
+  }
+  gm.nachneyWaliAwam = art::kCelebratingCrowd;
   BuildArena(gm);
   BuildEffects(gm);
 

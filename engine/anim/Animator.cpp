@@ -102,6 +102,7 @@ void Animator::Capture() {
   limbs_.clear();
   for (const auto& leg : legsA) limbs_.push_back(part(leg, 1));
   for (const auto& leg : legsB) limbs_.push_back(part(leg, -1));
+  firstArm_ = limbs_.size();
   // An arm swings against the leg on its own side.
   for (const auto& arm : armsA) limbs_.push_back(part(arm, -1));
   for (const auto& arm : armsB) limbs_.push_back(part(arm, 1));
@@ -113,6 +114,7 @@ void Animator::Capture() {
     ikParts_[i] = {part(limb.upper, 1), part(limb.lower, 1), part(limb.end, 1), false};
     hasIK_ = hasIK_ || (limb.upper && limb.lower && limb.end);
   }
+  ownRest_ = transform().localPosition();
   captured_ = true;
 }
 
@@ -126,6 +128,8 @@ void Animator::Restore() {
   for (const Part& limb : limbs_) rest(limb);
   rest(body_);
   rest(head_);
+  if (posed_) transform().SetLocalPosition(ownRest_);
+  posed_ = false;
   for (IKParts& parts : ikParts_) {
     rest(parts.upper);
     rest(parts.lower);
@@ -162,6 +166,56 @@ float Animator::Gait(float dt) {
   moved.y = 0;
   if (dt <= 0 || runSpeed <= 0 || GetBool(deadParameter)) return 0;
   return std::min(glm::length(moved) / dt / runSpeed, 1.0f);
+}
+
+void Animator::Turn(const Part& part, Vec3 degrees) {
+  if (!part.object) return;
+  part.object->transform().SetLocalRotation(part.restRotation * EulerDegrees(degrees));
+}
+
+bool Animator::PoseJumpOrDance(float dt) {
+  const int dance = GetInteger("dancing");
+  const bool inAir = GetBool("InAir");
+  if (GetBool(deadParameter) || (!inAir && (dance < 1 || dance > 3))) {
+    if (posed_) transform().SetLocalPosition(ownRest_);
+    posed_ = false;
+    dance_ = 0;
+    return false;
+  }
+  posed_ = true;
+  // Arms are signed -1 on the left (armsA) and +1 on the right, legs by their swing group.
+  auto eachLeg = [&](auto&& f) {
+    for (size_t i = 0; i < firstArm_; ++i) f(limbs_[i]);
+  };
+  auto eachArm = [&](auto&& f) {
+    for (size_t i = firstArm_; i < limbs_.size(); ++i) f(limbs_[i]);
+  };
+  if (inAir) {
+    eachLeg([](const Part& leg) { Turn(leg, {leg.sign > 0 ? -35.0f : 20.0f, 0, 0}); });
+    eachArm([](const Part& arm) { Turn(arm, {-40, 0, 150 * arm.sign}); });
+    transform().SetLocalPosition(ownRest_);
+    return true;
+  }
+  dance_ += dt * danceRate;
+  const float beat = std::sin(2 * kPi * dance_);
+  const float half = std::sin(kPi * dance_);
+  const float bounce = 0.07f * std::abs(beat);
+  transform().SetLocalPosition(ownRest_ + kUp * bounce);
+  switch (dance) {
+    case 1:  // arms waving overhead, weight from foot to foot
+      eachArm([&](const Part& arm) { Turn(arm, {0, 0, (150 + 20 * half) * arm.sign}); });
+      eachLeg([&](const Part& leg) { Turn(leg, {0, 0, 8 * half * leg.sign}); });
+      break;
+    case 2:  // arms pumping, hips twisting
+      eachArm([&](const Part& arm) { Turn(arm, {-70 - 50 * beat * arm.sign, 0, 25 * arm.sign}); });
+      eachLeg([&](const Part& leg) { Turn(leg, {10 * beat * leg.sign, 15 * half, 0}); });
+      break;
+    default:  // arms out, high kicks in turn
+      eachArm([&](const Part& arm) { Turn(arm, {0, 0, (90 + 15 * beat) * arm.sign}); });
+      eachLeg([&](const Part& leg) { Turn(leg, {-50 * std::max(0.0f, half * leg.sign), 0, 0}); });
+      break;
+  }
+  return true;
 }
 
 void Animator::LateUpdate() {
@@ -223,7 +277,9 @@ void Animator::Pose(float frameDt) {
   clock_ += dt;
   phase_ += dt * strideRate * gait;
   const float swing = strideDegrees * std::abs(gait) * std::sin(phase_);
-  for (const Part& limb : limbs_) Swing(limb, swing);
+  if (rig != Rig::Person || !PoseJumpOrDance(dt)) {
+    for (const Part& limb : limbs_) Swing(limb, swing);
+  }
 
   if (rig == Rig::Bull && Consume("attack")) attackTime_ = 0;
   if (attackTime_ >= 0) {

@@ -13,6 +13,10 @@
 //   Person  legs and arms swing by the ground speed the object moved at this frame
 //           (`runSpeed` is a full stride); while "dead" (`deadParameter`) is true the body falls flat
 //           backwards over `fallSeconds` and stays down; the body breathes when standing still.
+//           While "InAir" is true the legs split and the arms reach up (a jump); while the
+//           int "dancing" is 1, 2 or 3 one of three dances replaces the stride (arms waving
+//           overhead, arms pumping with a twist of the hips, arms out with high kicks), the
+//           whole model bouncing to the beat.
 //   Lever   the body tips about its local z axis towards +leverDegrees while the int "state"
 //           is 0 and towards -leverDegrees while it is 1, at leverRate degrees per second
 //           (a seesaw plank: the state says which end goes down).
@@ -80,6 +84,7 @@ class Animator : public Component {
 
   // Limbs for the IK pass, indexed by AvatarIKGoal; a limb with a missing part is never solved.
   std::array<IKLimb, kIKGoalCount> ikLimbs;
+  float danceRate = 2.2f;     // beats per second of a dance
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
@@ -141,6 +146,9 @@ class Animator : public Component {
   float Gait(float dt);
   void Pose(float dt);
   static void Swing(const Part& part, float degrees);
+  // Turns a part from its rest pose by Euler degrees (x forward swing, z sideways raise).
+  static void Turn(const Part& part, Vec3 degrees);
+  bool PoseJumpOrDance(float dt);
 
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, int, std::less<>> ints_;
@@ -148,6 +156,8 @@ class Animator : public Component {
   std::map<std::string, bool, std::less<>> triggers_;
 
   std::vector<Part> limbs_;
+  size_t firstArm_ = 0;  // limbs_ holds the legs, then the arms
+  Vec3 ownRest_{0};      // this object's local position, where a dance bounces from
   Part body_;
   Part head_;
   bool captured_ = false;
@@ -161,6 +171,8 @@ class Animator : public Component {
   std::array<IKGoalState, kIKGoalCount> goals_;
   std::array<IKParts, kIKGoalCount> ikParts_;
   bool hasIK_ = false;
+  float dance_ = 0;     // beats into the present dance
+  bool posed_ = false;  // a jump or dance moved this object or the parts last frame
 };
 
 }  // namespace hs

@@ -62,7 +62,14 @@ TEST_P(EveryPrefab, HasTheHeadColliderAndAModelToDraw) {
   EXPECT_FALSE(o.IsDestroying());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EveryPrefab, testing::ValuesIn(art::ArtPrefabNames()),
+// Every character: the crowd is a group of people, not one.
+std::vector<std::string> CharacterNames() {
+  std::vector<std::string> names = art::ArtPrefabNames();
+  std::erase(names, std::string(art::kCelebratingCrowd));
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EveryPrefab, testing::ValuesIn(CharacterNames()),
                          [](const auto& info) { return info.param; });
 
 class Bulls : public WorldTest, public testing::WithParamInterface<int> {};

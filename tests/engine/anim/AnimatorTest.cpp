@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -134,6 +135,58 @@ TEST_F(AnimatorTest, ALeverTipsTheWayItsStateSaysAtItsRateAndStopsAtItsLimit) {
   world.RunSeconds(1);
   EXPECT_FLOAT_EQ(a.leverAngle(), -15);
   EXPECT_NEAR(RollOf(Of(a.body)), -15, 1e-3f);
+}
+
+// How far a part hangs from straight down: 0 hanging, 90 held out level, 180 straight up.
+float RaiseFrom(const Transform& t) {
+  const Vec3 down = t.localRotation() * -kUp;
+  return glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f)));
+}
+
+TEST_F(AnimatorTest, APersonInTheAirSplitsItsLegsAndReachesUp) {
+  Animator& a = Model(Animator::Rig::Person);
+  a.armsA = {CreateGameObject("armL", &a.transform())};
+  a.armsB = {CreateGameObject("armR", &a.transform())};
+  world.RunFrames(1);
+  a.SetBool("InAir", true);
+  world.RunFrames(1);
+  EXPECT_LT(
+      PitchFrom(Of(a.legsA[0]), Quat(1, 0, 0, 0)) * PitchFrom(Of(a.legsB[0]), Quat(1, 0, 0, 0)),
+      -100)
+      << "one leg forward, one back";
+  for (const auto& arm : {a.armsA[0], a.armsB[0]}) EXPECT_GT(RaiseFrom(Of(arm)), 120);
+  a.SetBool("InAir", false);
+  world.RunFrames(1);
+  for (const auto& arm : {a.armsA[0], a.armsB[0]}) EXPECT_LT(RaiseFrom(Of(arm)), 1);
+}
+
+TEST_F(AnimatorTest, EachOfTheThreeDancesMovesTheArmsAndBouncesTheModel) {
+  Animator& a = Model(Animator::Rig::Person);
+  GameObject& armL = CreateGameObject("armL", &a.transform());
+  GameObject& armR = CreateGameObject("armR", &a.transform());
+  armL.transform().SetLocalPosition({-0.3f, 1.4f, 0});
+  armR.transform().SetLocalPosition({0.3f, 1.4f, 0});
+  a.armsA = {&armL};
+  a.armsB = {&armR};
+  world.RunFrames(1);
+  for (int dance = 1; dance <= 3; ++dance) {
+    a.SetInteger("dancing", dance);
+    float raised = 0, highest = 0;
+    for (int i = 0; i < 50; ++i) {
+      world.RunFrames(1);
+      raised = std::max(raised, std::min(RaiseFrom(armL.transform()), RaiseFrom(armR.transform())));
+      highest = std::max(highest, a.transform().localPosition().y);
+      // The left arm goes out to the left, the right one to the right (or both forward).
+      EXPECT_LE((armL.transform().localRotation() * -kUp).x, 0.05f) << "dance " << dance;
+      EXPECT_GE((armR.transform().localRotation() * -kUp).x, -0.05f) << "dance " << dance;
+    }
+    EXPECT_GT(raised, 60) << "dance " << dance << ": the arms never came up";
+    EXPECT_GT(highest, 0.03f) << "dance " << dance << ": no bounce";
+  }
+  a.SetInteger("dancing", 0);
+  world.RunFrames(1);
+  EXPECT_EQ(a.transform().localPosition(), Vec3(0)) << "back where it stood";
+  EXPECT_LT(RaiseFrom(armL.transform()), 1);
 }
 
 }  // namespace

@@ -589,8 +589,7 @@ TEST_F(GameManagerTest, TheIntroFlyComesBeforeTheTypingAndCanBeSkipped) {
   record.cameraFlyStartPos = Pose{{0, 20, -30}, {20, 0, 0}};
   record.cameraFlyEndPos = Pose{{0, 5, -8}, {10, 0, 0}};
   gm().stadiumPlayerLevelInfo.assign(1, record);
-  TestFly& fly = gm().humanCamera->AddComponent<TestFly>();
-  fly.SetEnabled(false);
+  IntroFly& fly = *gm().humanCamera->GetComponent<IntroFly>();
   EXPECT_FALSE(Shown(gm().instructionsPanel));
   world.RunSeconds(1.1f);
   EXPECT_TRUE(fly.enabled());

@@ -83,18 +83,6 @@ class TestSetup : public ModeSetup {
   }
 };
 
-// A fly that only ends when told to, as a skipped fly does.
-class TestFly : public IntroFly {
- public:
-  void Fn() override {
-    if (GameManager* gm = GameManager::instance.Get()) {
-      gm->StartWriting();
-      GameManager::Hide(gm->skipButtonStadiumPlayer);
-    }
-    SetEnabled(false);
-  }
-};
-
 // Queues a key event on the world's input (engine/input's Key numbers, as HID usages). Kept
 // out of this header because the input and UI headers cannot meet in one file yet.
 void InjectKeyEvent(int hidUsage, bool down);
