@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 decoding for everything the UI shows. Text comes from scene data, stored values and
-// downloads, so a broken byte sequence is expected input: each bad sequence becomes one
+// UTF-8 for everything the game shows or writes out. Text comes from scene data, stored values
+// and downloads, so a broken byte sequence is expected input: each bad sequence becomes one
 // replacement character and decoding carries on.
 #include <string>
 #include <string_view>
@@ -13,5 +13,9 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // cut short each decode to kReplacementChar.
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
+
+// `text` with each bad sequence replaced as DecodeUtf8 does; valid text comes back unchanged.
+std::string ValidUtf8(std::string_view text);
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace hs
