@@ -22,7 +22,7 @@ std::string AutoplayJson(const AutoplayResult& result, const content::LevelChoic
   line["knockDowns"] = result.knockDowns;
   line["charges"] = result.charges;
   line["failReason"] = result.failReason;
-  return line.dump();
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace hs::app

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/Content.h"
+
 namespace hs::app {
 namespace {
 
@@ -47,6 +49,10 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
       ->check(CLI::Range(1, 3));
   app.add_option("--data-dir", dataDir,
                  "Folder for saved data (default: $XDG_DATA_HOME/hornstorm)");
+  std::string contentDir;
+  app.add_option("--content-dir", contentDir,
+                 "Folder holding the game's content/levels (default: ../share/hornstorm beside "
+                 "the executable, else the source tree it was built from)");
   CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
   app.add_flag("--mute", settings.mute, "Start with the sound muted");
   app.add_flag("--timing", settings.timing,
@@ -89,6 +95,14 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
     // A fresh profile in memory unless a data folder is named: the bot never spends the
     // player's energy, and every run starts alike.
     if (dataDir.empty()) settings.openSettingsStore = false;
+  }
+  if (!contentDir.empty()) {
+    if (!HoldsContent(contentDir)) {
+      std::fprintf(stderr, "--content-dir: '%s' holds no content/levels folder\n",
+                   contentDir.c_str());
+      return 2;
+    }
+    settings.contentDir = contentDir;
   }
   if (*seedOption) settings.seed = seed;
   settings.dataDir = dataDir;

@@ -295,7 +295,9 @@ bool QaScript::Screenshot(const QaStep& step) {
 }
 
 bool QaScript::Dump(const QaStep& step) {
-  const std::string text = DumpScene().dump(2) + "\n";
+  // Labels and stored values may hold broken UTF-8; the dump shows it replaced, never aborts.
+  const std::string text =
+      DumpScene().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (step.text == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/QaScript.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -75,6 +76,7 @@ Runtime::Runtime(RuntimeSettings settings)
 
 Runtime::~Runtime() {
   Unwire();
+  quitSignals_.reset();
   script_.reset();
   world_.reset();
   window_.reset();
@@ -161,6 +163,7 @@ bool Runtime::Start() {
   }
   if (settings_.seed) Random::InitState(*settings_.seed);
   if (!settings_.dataDir.empty()) DataFolder::Set(settings_.dataDir);
+  if (!settings_.contentDir.empty()) content::SetContentRoot(settings_.contentDir);
   if (settings_.openSettingsStore) {
     SettingsStore::OpenGlobal(DataFolder::Path());
     // A real run records its analytics next to the profile; tests leave both in memory.
@@ -171,6 +174,8 @@ bool Runtime::Start() {
 
   // SDL reads the driver when audio starts; a headless run must never reach the speakers.
   if (settings_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Before the window: SDL leaves alone the handlers it finds in place.
+  quitSignals_ = std::make_unique<QuitSignals>();
   if (!settings_.headless && !OpenWindow()) return false;
   Screen::SetHeadlessSize(settings_.window.width, settings_.window.height);
   AudioSystem& audio = world_->GetSystem<AudioSystem>();
@@ -241,17 +246,23 @@ bool Runtime::Frame() {
   const bool last = frameLimit_ > 0 && framesRun_ + 1 >= frameLimit_;
   if (last && window_ && !settings_.screenshot.empty()) {
     world_->GetSystem<RenderSystem>().RequestScreenshot(settings_.screenshot,
-                                                        [this](bool ok) { screenshotOk_ = ok; });
+                                                        [this](bool ok) { screenshotWritten_ = ok; });
   }
   world_->Step(NextFrameTime());
   ++framesRun_;
   if (settings_.timing && framesRun_ == 1) PrintTiming("first-frame");
-  if (!screenshotOk_) exitCode_ = kExitFailed;
-  if (window_ && window_->closeRequested()) {
+  const bool signalled = QuitSignals::received();
+  if (signalled) Log::Info("A quit signal arrived; the run ends as if its window were closed");
+  if ((window_ && window_->closeRequested()) || signalled) {
     Application::RunQuitHooks();
     over_ = true;
   }
   if (world_->quitRequested || last) over_ = true;
+  if (over_ && window_ && !settings_.screenshot.empty() && !screenshotWritten_ &&
+      exitCode_ == kExitOk) {
+    Log::Error("--screenshot: no picture was written to '{}'", settings_.screenshot);
+    exitCode_ = kExitFailed;
+  }
   if (settings_.autoplay && !autoplayResult_) {
     if (bot_ && bot_->finished()) {
       EndAutoplay(bot_->result());

@@ -20,6 +20,7 @@
 namespace hs::app {
 
 class QaScript;
+class QuitSignals;
 
 struct RuntimeSettings {
   bool headless = false;                      // no window; SDL's dummy sound driver
@@ -31,6 +32,7 @@ struct RuntimeSettings {
   std::filesystem::path script;   // a QA script to play (see README.md)
   int quality = 0;                // 1..3; 0 keeps the engine's default
   std::filesystem::path dataDir;  // empty: the XDG data folder
+  std::filesystem::path contentDir;  // holds content/levels; empty: content::ContentRoot()
   bool openSettingsStore = true;  // the global store in the data folder, else in memory
   std::optional<uint32_t> seed;
   bool mute = false;
@@ -87,6 +89,7 @@ class Runtime {
   std::unique_ptr<Window> window_;  // declared before the world: it goes after it
   std::unique_ptr<World> world_;
   std::unique_ptr<QaScript> script_;
+  std::unique_ptr<QuitSignals> quitSignals_;
   Ref<AutoplayBot> bot_;
   std::optional<AutoplayResult> autoplayResult_;
   int eventToken_ = 0;
@@ -96,7 +99,7 @@ class Runtime {
   int frameLimit_ = 0;
   bool started_ = false;
   bool over_ = false;
-  bool screenshotOk_ = true;
+  bool screenshotWritten_ = false;
   uint64_t lastCounter_ = 0;
 };
 

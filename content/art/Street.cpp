@@ -144,7 +144,9 @@ void BuildHouses(Transform& root) {
   const float across = 2 * (kHouseFront + 13);
   for (float endZ : {kStartZ - 5.0f, kEndZ + 5.0f}) {
     const float dir = endZ < 0 ? 1.0f : -1.0f;  // towards the street
-    std::minstd_rand endRng(unsigned(endZ * 10));
+    // Seeded by the end's place in tenths; through int, as a negative float has no unsigned
+    // value (it wraps here as it always did on this hardware, so the houses look the same).
+    std::minstd_rand endRng(unsigned(int(endZ * 10)));
     Model m = House(endRng, 1, across, 10, 4);
     GameObject& end = AddModel(endZ < 0 ? "EndHouseStart" : "EndHouseFinish", houses.transform(), m,
                                {0, 0, endZ});

@@ -93,10 +93,13 @@ const char* HttpsProblem(std::string_view url) {
   for (unsigned char c : host) {
     if (!std::isalnum(c) && c != '-' && c != '.') return "its host name has a forbidden character";
   }
+  // Every dot-separated label must name something; "a..b" is no host the opener can reach.
+  if (host.find("..") != std::string_view::npos) return "its host name is malformed";
   if (colon != std::string_view::npos) {
     const std::string_view port = authority.substr(colon + 1);
     if (port.empty() || port.size() > 5 ||
-        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        std::stoi(std::string(port)) > 65535) {
       return "its port is malformed";
     }
   }

@@ -264,6 +264,7 @@ struct Target {
   GLuint fbo = 0, color = 0, depth = 0;
   int width = 0, height = 0, samples = 0;
   bool colorIsTexture = false;
+  bool complete = false;  // the driver could hold it
 
   bool Matches(int w, int h, int s) const {
     return fbo && width == w && height == h && samples == s;
@@ -308,7 +309,8 @@ struct Target {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    complete = status == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
       Log::Error("Framebuffer {}x{} ({} samples) is incomplete: 0x{:x}", w, h, s, status);
     }
   }
@@ -418,6 +420,7 @@ class Renderer final : public GlRenderer {
   ~Renderer() override;
   bool Init();
 
+  bool CanDraw(int width, int height) override;
   void RenderFrame(RenderSystem& system, int width, int height) override;
   bool ReadFrame(Image& out) override;
   void CopyToWindow(int width, int height) override;
@@ -429,7 +432,7 @@ class Renderer final : public GlRenderer {
     Vec3 position, right, up;
   };
 
-  void PrepareTargets(int width, int height, const QualityPreset& preset);
+  bool PrepareTargets(int width, int height, const QualityPreset& preset);
   void ResolveScene();
   void RenderShadowMap(RenderSystem& system, const Light& sun, int size);
   void RenderCamera(RenderSystem& system, const Camera& camera, const Target& target, float scale);
@@ -452,6 +455,7 @@ class Renderer final : public GlRenderer {
   GLuint whiteTexture_ = 0, blankDepth_ = 0;
   int maxSamples_ = 0;
   Target scene_, resolve_, frame_;
+  bool targetsReady_ = false;  // the last frame's targets are all complete
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
   bool shadowsThisFrame_ = false;
@@ -655,20 +659,30 @@ void Renderer::Prune() {
 
 // --- the frame -------------------------------------------------------------------------------
 
-void Renderer::PrepareTargets(int width, int height, const QualityPreset& preset) {
+// False when the driver cannot hold one of them; the later ones are then not even tried, as
+// a size too large for one is usually too large for all.
+bool Renderer::PrepareTargets(int width, int height, const QualityPreset& preset) {
   const float scale = std::clamp(preset.renderScale, 0.25f, 2.0f);
   const int sw = std::max(1, int(std::lround(width * scale)));
   const int sh = std::max(1, int(std::lround(height * scale)));
   const int samples = std::min(preset.msaaSamples, maxSamples_);
+  stats_.msaaSamples = samples;
+  stats_.sceneWidth = sw;
+  stats_.sceneHeight = sh;
   if (!scene_.Matches(sw, sh, samples)) scene_.Make(sw, sh, samples, false, true);
+  if (!scene_.complete) return false;
   // Multisampled pictures resolve only at their own size; a scaled one needs a stop between.
   const bool needResolve = samples > 0 && (sw != width || sh != height);
   if (needResolve && !resolve_.Matches(sw, sh, 0)) resolve_.Make(sw, sh, 0, false, false);
   if (!needResolve && resolve_.fbo) resolve_.Release();
+  if (needResolve && !resolve_.complete) return false;
   if (!frame_.Matches(width, height, 0)) frame_.Make(width, height, 0, true, false);
-  stats_.msaaSamples = samples;
-  stats_.sceneWidth = sw;
-  stats_.sceneHeight = sh;
+  return frame_.complete;
+}
+
+bool Renderer::CanDraw(int width, int height) {
+  targetsReady_ = PrepareTargets(width, height, Quality::Current());
+  return targetsReady_;
 }
 
 void Renderer::ResolveScene() {
@@ -692,7 +706,13 @@ void Renderer::RenderFrame(RenderSystem& system, int width, int height) {
   ++frames_;
   Prune();
   const QualityPreset& preset = Quality::Current();
-  PrepareTargets(width, height, preset);
+  const bool wasReady = targetsReady_;
+  targetsReady_ = PrepareTargets(width, height, preset);
+  if (!targetsReady_) {
+    // Nothing is drawn and no screenshot is taken until a size the driver can hold.
+    if (wasReady) Log::Error("The frame cannot be drawn at {}x{} pixels", width, height);
+    return;
+  }
 
   glFrontFace(GL_CW);  // see Mesh.h: front faces run clockwise
   glDisable(GL_SCISSOR_TEST);
@@ -1063,7 +1083,7 @@ void Renderer::DrawOverlay(const DrawList2D& list, int width, int height) {
 }
 
 bool Renderer::ReadFrame(Image& out) {
-  if (!frame_.fbo) return false;
+  if (!frame_.fbo || !targetsReady_) return false;
   out.width = frame_.width;
   out.height = frame_.height;
   out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
@@ -1081,7 +1101,7 @@ bool Renderer::ReadFrame(Image& out) {
 }
 
 void Renderer::CopyToWindow(int width, int height) {
-  if (!frame_.fbo) return;
+  if (!frame_.fbo || !targetsReady_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,

@@ -14,6 +14,9 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(bool gles);
   virtual ~GlRenderer() = default;
 
+  // Makes the frame buffers for `width` x `height` pixels; false (logged) when the driver
+  // cannot hold them, and nothing is drawn at that size.
+  virtual bool CanDraw(int width, int height) = 0;
   // Draws the world of `system` into the frame buffer of `width` x `height` pixels.
   virtual void RenderFrame(RenderSystem& system, int width, int height) = 0;
   // The last frame's pixels, rows top to bottom.

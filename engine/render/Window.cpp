@@ -45,7 +45,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   w->settings_.width = std::max(settings.width, 1);
   w->settings_.height = std::max(settings.height, 1);
   SetContextAttributes(settings.api);
-  Uint32 flags = SDL_WINDOW_OPENGL;
+  // Hidden until the renderer knows the driver can draw at this size.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -73,6 +74,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
                ApiName(settings.api));
     return nullptr;  // the destructor releases the context and the window
   }
+  if (!w->renderer_->CanDraw(w->drawableWidth(), w->drawableHeight())) {
+    Log::Error("Window::Open: the GL driver cannot hold a {}x{} picture; a smaller size may work",
+               w->drawableWidth(), w->drawableHeight());
+    return nullptr;
+  }
+  SDL_ShowWindow(w->window_);
   Window* raw = w.get();
   w->eventToken_ = SdlEvents::Subscribe([raw](const SDL_Event& e) { raw->OnEvent(e); });
   w->lastPresentTicks_ = SDL_GetPerformanceCounter();

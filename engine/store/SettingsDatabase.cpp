@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace hs::store {
 namespace {
@@ -215,6 +216,16 @@ SettingsDatabase::Result SettingsDatabase::Load(ValueMap& values) {
       Log::Warning("ignoring the stored setting '{}': its type '{}' does not fit its value", key,
                    type);
       continue;
+    }
+    // Stored text goes on to labels and dumps that expect UTF-8; it is made so once, here.
+    if (!IsValidUtf8(key)) {
+      Log::Warning("ignoring the stored setting '{}': its key is not UTF-8 text", ValidUtf8(key));
+      continue;
+    }
+    if (auto* text = std::get_if<std::string>(&value); text && !IsValidUtf8(*text)) {
+      Log::Warning("the stored setting '{}' is not UTF-8 text; its broken bytes are replaced",
+                   key);
+      *text = ValidUtf8(*text);
     }
     values.insert_or_assign(std::string(key), std::move(value));
   }

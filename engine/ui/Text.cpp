@@ -4,7 +4,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/internal/TextDraw.h"
 
 namespace hs {

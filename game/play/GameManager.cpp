@@ -1,5 +1,6 @@
 #include "game/play/GameManager.h"
 
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -340,7 +341,8 @@ void GameManager::ApplyRateUsRule() {
   } else {
     StartRoutine(MissionCompleteRoutine());
   }
-  db->SetGenericInt("RateUsCount", count + 1);
+  // A stored count at the top of the range stays there rather than wrapping negative.
+  db->SetGenericInt("RateUsCount", count < std::numeric_limits<int>::max() ? count + 1 : count);
 }
 
 void GameManager::MissionFail(int reason) {

@@ -59,7 +59,13 @@ void EnergyRefill::Awake() {
   });
 
   SettingsStore& store = SettingsStore::Global();
-  energyPoints = store.GetInt(kEnergyKey, kMaxEnergy);
+  const int stored = store.GetInt(kEnergyKey, kMaxEnergy);
+  energyPoints = std::clamp(stored, 0, kMaxEnergy);
+  if (energyPoints != stored) {
+    Log::Warning("Energy: the stored {} points are outside 0..{}; using {}", stored, kMaxEnergy,
+                 energyPoints);
+    store.SetInt(kEnergyKey, energyPoints);
+  }
   if (energyPoints > 9) return;
 
   const std::string saved = store.GetString(kTimeKey, FormatLocalTime(Now()));

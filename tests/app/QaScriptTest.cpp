@@ -11,9 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "kits/touchcontrols/TouchControls.h"
 #include "tests/app/AppTestSupport.h"
@@ -115,6 +117,26 @@ TEST_F(QaScriptTest, ClickingTheDemoButtonGreetsPlaysTheClickAndTheDumpShowsIt) 
   float peak = 0;
   for (float v : mix) peak = std::max(peak, std::abs(v));
   EXPECT_GT(peak, 0.2f);
+}
+
+TEST_F(QaScriptTest, BrokenUtf8InLabelsAndStoredTextIsDumpedReplaced) {
+  SettingsStore::Open(dir.path())->SetString("PlayerName", "Ana\xff");
+  app::Runtime& run = WithScript(R"([{"dump": ")" + Path("dump.json") + R"("}])");
+  ASSERT_TRUE(run.Start());
+  FindGameObject("Title")->GetComponent<Text>()->text = "Horn\xc3storm";
+  int quitHooks = 0;
+  Application::AddQuitHook([&] { ++quitHooks; });
+  ASSERT_EQ(run.Run(), app::kExitOk);
+  EXPECT_EQ(quitHooks, 1);
+
+  const json dump = ReadJson(Path("dump.json"));
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["settings"]["PlayerName"], "Ana\xef\xbf\xbd");
+  const json& texts = dump["texts"];
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      json{{"object", "Title"}, {"text", "Horn\xef\xbf\xbdstorm"}}),
+            texts.end())
+      << texts;
 }
 
 TEST_F(QaScriptTest, StepsDriveKeysAxesAndDragsThroughTheRealInput) {

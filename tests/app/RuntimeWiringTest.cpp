@@ -4,7 +4,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Png.h"
 #include "engine/render/SdlEvents.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toast.h"
@@ -86,6 +92,33 @@ TEST_F(RuntimeWiringTest, MousePressOnTheButtonCentreClicksItBeforeAndAfterAScen
   }
 }
 
+TEST_F(RuntimeWiringTest, TermAndIntSignalsEndTheRunLikeTheCloseButton) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    {
+      auto store = SettingsStore::Open(dir.path());
+      store->DeleteAll();
+      store->SetInt("EnergyPoints", 5);  // below full, the energy's quit save stores the moment
+    }
+    app::RuntimeSettings s = Settings();
+    s.scene = "boot";
+    app::Runtime& run = Make(s);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Frame());
+    int quitHooks = 0;
+    Application::AddQuitHook([&] { ++quitHooks; });
+    ASSERT_EQ(raise(signal), 0);
+    EXPECT_FALSE(run.Frame()) << "the signal ends the run";
+    EXPECT_EQ(quitHooks, 1);
+    EXPECT_EQ(run.exitCode(), app::kExitOk);
+    EXPECT_TRUE(SettingsStore::Open(dir.path())->Has("LastSavedTime"));
+    runtime.reset();
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler goes with the run";
+  }
+}
+
 TEST_F(RuntimeWiringTest, HapticPulsesRumbleThePadsInput) {
   app::Runtime& run = Make(Settings());
   ASSERT_TRUE(run.Start());
@@ -142,6 +175,47 @@ TEST_F(WindowedRuntimeTest, ScreenshotStepCapturesTheSceneWithTheUiOverIt) {
   EXPECT_GT(r, 200);
   EXPECT_GT(r, g + 60);
   EXPECT_GT(g, b + 40);
+}
+
+TEST_F(WindowedRuntimeTest, ASizeTheDriverCannotHoldIsRefusedBeforeTheWindowOpens) {
+  for (const int side : {16384, 12000}) {
+    SCOPED_TRACE(side);
+    app::RuntimeSettings s = WindowSettings();
+    s.window.width = s.window.height = side;
+    s.screenshot = Path("huge.png");
+    runtime = std::make_unique<app::Runtime>(std::move(s));
+    EXPECT_FALSE(runtime->Start());
+    EXPECT_EQ(runtime->exitCode(), app::kExitFailed);
+    EXPECT_EQ(Window::Current(), nullptr);
+    runtime.reset();
+    EXPECT_FALSE(std::filesystem::exists(Path("huge.png")));
+  }
+}
+
+TEST_F(WindowedRuntimeTest, AScreenshotThatWasNotTakenExitsOne) {
+  struct Case {
+    const char* what;
+    std::function<void(app::Runtime&)> meanwhile;
+  };
+  const Case cases[] = {
+      {"the window grew past what the driver holds",
+       [](app::Runtime& run) { run.window()->SetResolution(12000, 12000); }},
+      {"the window was closed first",
+       [this](app::Runtime&) { SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_CLOSE)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::RuntimeSettings s = WindowSettings();
+    s.screenshot = Path("shot.png");
+    s.frames = 5;
+    runtime = std::make_unique<app::Runtime>(std::move(s));
+    ASSERT_TRUE(runtime->Start());
+    ASSERT_TRUE(runtime->Frame());
+    c.meanwhile(*runtime);
+    EXPECT_EQ(runtime->Run(), app::kExitFailed);
+    runtime.reset();
+    EXPECT_FALSE(std::filesystem::exists(Path("shot.png")));
+  }
 }
 
 TEST_F(WindowedRuntimeTest, FocusCloseAndFrameRateCapReachTheGame) {

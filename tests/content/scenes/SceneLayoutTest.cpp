@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/Utf8.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 namespace hs::test {

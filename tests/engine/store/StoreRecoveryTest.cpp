@@ -235,5 +235,21 @@ TEST(FullStore, AWriteThatFailsMidSessionFallsBackToMemory) {
   EXPECT_TRUE(store->Has("k0"));
 }
 
+TEST(DamagedText, StoredTextThatIsNotUtf8IsMadeSoWhereItEnters) {
+  TempDir dir;
+  {
+    auto store = SettingsStore::Open(dir.path());
+    store->SetString("PlayerName", "Ana\xff\xfe");
+    store->SetString("Motto", "ol\xc3\xa9");
+    store->SetInt("Bad\xc3key", 1);
+  }
+  LogCapture log;
+  auto store = SettingsStore::Open(dir.path());
+  EXPECT_EQ(store->GetString("PlayerName"), "Ana\xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(store->GetString("Motto"), "ol\xc3\xa9") << "sound text is left as it is";
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Motto", "PlayerName"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
 }  // namespace
 }  // namespace hs

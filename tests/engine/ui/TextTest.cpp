@@ -7,7 +7,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace hs {

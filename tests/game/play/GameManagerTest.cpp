@@ -454,7 +454,8 @@ TEST_P(RateUsRuleTest, ThePanelComesEveryFifthCompletionUntilRated) {
 INSTANTIATE_TEST_SUITE_P(Counts, RateUsRuleTest,
                          ::testing::Values(RateCase{0, 4, true, 5}, RateCase{0, 5, false, 6},
                                            RateCase{0, 9, true, 10}, RateCase{0, 0, false, 1},
-                                           RateCase{1, 4, false, 4}));
+                                           RateCase{1, 4, false, 4},
+                                           RateCase{0, 2147483647, false, 2147483647}));
 
 TEST_F(GameManagerTest, RatingOpensTheStorePageForFourStarsOrMore) {
   const std::filesystem::path record = dir.path() / "opened.txt";

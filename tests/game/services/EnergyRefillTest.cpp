@@ -88,6 +88,28 @@ TEST_F(EnergyRefillTest, UnreadableSavedTimeMeansNoCatchUpAndNothingWritten) {
   EXPECT_EQ(store().GetString("LastSavedTime"), "yesterday-ish");
 }
 
+TEST_F(EnergyRefillTest, StoredPointsOutsideTheRangeAreClampedWhereRead) {
+  struct Case {
+    int stored;
+    int points;
+  };
+  for (const Case c : {Case{2147483647, 10}, Case{11, 10}, Case{-4, 0}}) {
+    world.reset();
+    world = std::make_unique<World>();
+    EnergyRefill::instance.Reset();
+    store().DeleteAll();
+    store().SetInt("EnergyPoints", c.stored);
+    EnergyRefill& e = Launch();
+    EXPECT_EQ(e.energyPoints, c.points) << c.stored;
+    EXPECT_EQ(store().GetInt("EnergyPoints", -1), c.points) << c.stored;
+    if (c.points == 0) continue;
+    // What a level start does to the points, then the quit's save.
+    e.energyPoints -= 1;
+    Application::RunQuitHooks();
+    EXPECT_EQ(store().GetInt("EnergyPoints", -1), c.points - 1) << c.stored;
+  }
+}
+
 TEST_F(EnergyRefillTest, CountdownAddsAPointAndStopsAtFull) {
   EnergyRefill& e = Launch();
   e.energyPoints = 8;  // a level start takes a point without storing it

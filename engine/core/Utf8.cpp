@@ -1,4 +1,4 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <cstdint>
 
@@ -82,6 +82,14 @@ std::string EncodeUtf8(std::u32string_view text) {
     }
   }
   return out;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  return EncodeUtf8(DecodeUtf8(text));
+}
+
+bool IsValidUtf8(std::string_view text) {
+  return ValidUtf8(text) == text;
 }
 
 }  // namespace hs
