@@ -16,6 +16,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiEvent.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/promo/PromoSettings.h"
+#include "kits/analytics/AnalyticsService.h"
 
 namespace hs::app {
 
@@ -34,6 +36,9 @@ struct RuntimeSettings {
   bool openSettingsStore = true;  // the global store in the data folder, else in memory
   std::optional<uint32_t> seed;
   bool mute = false;
+  std::string promoUrl = PromoSettings::kDefaultDescriptorUrl;  // the promotion descriptor
+  std::string analyticsUrl = AnalyticsConfig::kDefaultEndpoint;  // empty: events stay local
+  bool allowLoopbackHttp = false;  // plain http to 127.0.0.1 (a local test server)
   bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
   // The bot plays `level` by itself; the run ends when the level is decided, printing the
   // result as one JSON line (app/Autoplay.h), with kExitOk for a win and kExitFailed else.
