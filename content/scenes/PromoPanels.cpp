@@ -8,8 +8,8 @@
 namespace hs::content::ui {
 namespace {
 
-constexpr float kIcon = 220;
-constexpr float kClose = 56;
+constexpr float kIcon = 200;
+constexpr float kClose = 64;  // the smallest button a thumb hits reliably
 constexpr float kCaptionHeight = 52;
 
 // Builds the card's objects and hands them to `handler`; states follow its show step, so what
@@ -24,13 +24,14 @@ void BuildCard(CrossPromoHandler& handler, RectTransform& root) {
   RectTransform& strip = MakeBox("Caption", icon, {0.5f, 0}, {kIcon, kCaptionHeight}, {0, 0},
                                  Palette::kPill);
   strip.gameObject().GetComponent<UiImage>()->raycastTarget = false;
-  MakeLabel("Text", strip, {0.5f, 0.5f}, {kIcon - 12, kCaptionHeight}, {0, 0}, "PLAY FREE",
-            Size::kSmall - 6, TextAnchor::MiddleCenter, Palette::kGold, true);
+  MakeLabel("Text", strip, {0.5f, 0.5f}, {kIcon - 12, kCaptionHeight}, {0, 0}, "PLAY",
+            Size::kSmall, TextAnchor::MiddleCenter, Palette::kGold, true);
 
   GameObject& card = root.gameObject();
+  // Above the icon's corner rather than on it, so a press meant for one never hits the other.
   Button& close = MakeButton(
-      "CloseButton", root, {1, 1}, {kClose, kClose}, {kClose / 3, kClose / 3}, "X",
-      [&card] { card.SetActive(false); }, Palette::kButtonQuiet, Size::kSmall - 4);
+      "CloseButton", root, {1, 1}, {kClose, kClose}, {0, kClose + 8}, "X",
+      [&card] { card.SetActive(false); }, Palette::kButtonQuiet, Size::kSmall);
   close.gameObject().SetActive(false);
 
   switch (handler.variant().show) {
@@ -74,8 +75,9 @@ template IconLinkHandler& MakePromoPanel<IconLinkHandler>(const std::string&, Re
                                                           Vec2, Vec2);
 
 void PlaceHomePromoPanels(RectTransform& root) {
-  MakePromoPanel<NativeAdsHandler>("NativeAdsPanel", root, {0, 0}, {60, 60});
-  MakePromoPanel<GameLink2Handler>("GameLink2Panel", root, {1, 0}, {-60, 60});
+  // Low in the corners, clear of the arena buttons above.
+  MakePromoPanel<NativeAdsHandler>("NativeAdsPanel", root, {0, 0}, {60, 40});
+  MakePromoPanel<GameLink2Handler>("GameLink2Panel", root, {1, 0}, {-60, 40});
 }
 
 }  // namespace hs::content::ui
