@@ -58,6 +58,12 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
   app.add_flag("--timing", settings.timing,
                "Print the monotonic clock at the end of the first and the last frame (stderr)");
   app.add_option("--script", script, "Play a QA script (a JSON file of steps, see README.md)");
+  app.add_option("--promo-url", settings.promoUrl,
+                 "Address of the promoted-games descriptor (https)");
+  app.add_option("--analytics-url", settings.analyticsUrl,
+                 "Collector the analytics events are posted to (https; \"\" sends nothing)");
+  app.add_flag("--allow-loopback-http", settings.allowLoopbackHttp,
+               "Also fetch plain http from 127.0.0.1 (a test server on this machine)");
   app.add_flag("--version", version, "Print the version and exit");
   try {
     app.parse(argc, argv);

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -164,10 +165,16 @@ bool Runtime::Start() {
   if (settings_.seed) Random::InitState(*settings_.seed);
   if (!settings_.dataDir.empty()) DataFolder::Set(settings_.dataDir);
   if (!settings_.contentDir.empty()) content::SetContentRoot(settings_.contentDir);
+  if (settings_.allowLoopbackHttp) WebRequest::AllowLoopbackHttp(true);
+  PromoSettings::SetDescriptorUrl(settings_.promoUrl);
   if (settings_.openSettingsStore) {
     SettingsStore::OpenGlobal(DataFolder::Path());
-    // A real run records its analytics next to the profile; tests leave both in memory.
-    AnalyticsService::Instance().Initialize({DataFolder::Path(), {}});
+    // A real run records its analytics next to the profile and delivers them from there;
+    // tests leave both in memory.
+    AnalyticsConfig analytics;
+    analytics.folder = DataFolder::Path();
+    analytics.endpoint = settings_.analyticsUrl;
+    AnalyticsService::Instance().Initialize(analytics);
     SecondaryAnalytics::Initialize();
   }
   if (settings_.quality) Quality::Set(settings_.quality);

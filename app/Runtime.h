@@ -16,6 +16,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiEvent.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/promo/PromoSettings.h"
+#include "kits/analytics/AnalyticsService.h"
 
 namespace hs::app {
 
@@ -39,6 +41,9 @@ struct RuntimeSettings {
   // Prints the monotonic clock at the end of the first frame and of the quit frame, for the
   // start-up benchmark (lines "timing first-frame <ns>" and "timing quit-frame <ns>").
   bool timing = false;
+  std::string promoUrl = PromoSettings::kDefaultDescriptorUrl;  // the promotion descriptor
+  std::string analyticsUrl = AnalyticsConfig::kDefaultEndpoint;  // empty: events stay local
+  bool allowLoopbackHttp = false;  // plain http to 127.0.0.1 (a local test server)
   bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
   // The bot plays `level` by itself; the run ends when the level is decided, printing the
   // result as one JSON line (app/Autoplay.h), with kExitOk for a win and kExitFailed else.

@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libspng-dev
   libfreetype-dev fonts-dejavu-core libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "content/art/MenuSet.h"
 #include "content/scenes/HomeUi.h"
 #include "content/scenes/SceneBuilders.h"
+#include "content/scenes/PromoPanels.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -138,6 +139,7 @@ void BuildHome(Scene&) {
 
   // Drawn in this order: base panels, dialogs, the balance bar, then what covers everything.
   BuildMainPanel(home);
+  PlaceHomePromoPanels(*home.mainPanel->GetComponent<RectTransform>());
   BuildModePanel(home);
   BuildSelectionPanel(home);
   BuildLevelPanel(home);

@@ -13,13 +13,16 @@ struct ContextFree {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-ImagePtr Refuse(const char* why) {
-  Log::Warning("PNG image refused: {}", why);
-  return nullptr;
-}
 }  // namespace
 
-ImagePtr PngDecode(std::span<const uint8_t> bytes, const PngLimits& limits) {
+ImagePtr PngDecode(std::span<const uint8_t> bytes, const PngLimits& limits, std::string* why) {
+  const auto Refuse = [why](const char* reason) -> ImagePtr {
+    if (why)
+      *why = reason;
+    else
+      Log::Warning("PNG image refused: {}", reason);
+    return nullptr;
+  };
   if (bytes.empty()) return Refuse("no data");
   if (bytes.size() > limits.maxBytes) return Refuse("the file is larger than allowed");
   if (limits.maxWidth <= 0 || limits.maxHeight <= 0) return Refuse("no size is allowed");
@@ -35,6 +38,9 @@ ImagePtr PngDecode(std::span<const uint8_t> bytes, const PngLimits& limits) {
   size_t size = 0;
   if (rc == 0) rc = spng_decoded_image_size(c, SPNG_FMT_RGBA8, &size);
   if (rc != 0) return Refuse(spng_strerror(rc));
+  if (static_cast<size_t>(header.width) * header.height > limits.maxPixels) {
+    return Refuse("the image has more pixels than allowed");
+  }
   if (size != static_cast<size_t>(header.width) * header.height * 4) {
     return Refuse("the decoded size does not match the header");
   }

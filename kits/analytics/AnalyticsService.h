@@ -15,6 +15,16 @@
 // Events reported before Initialize wait in the queue and are written once it runs. The queue
 // is bounded: when it is full the oldest waiting event is dropped and counted (droppedCount),
 // so a stalled disk costs memory up to the bound and never the caller's time.
+//
+// Delivery: with an endpoint configured, every line written is also kept in a backlog file
+// (`analytics-backlog.jsonl` beside events.jsonl), and a sender thread posts the backlog to
+// the endpoint in order, in batches of JSON lines (application/x-ndjson). A batch leaves the
+// backlog only when the collector answered 2xx, so what was not delivered is sent by the next
+// run. A failed post is retried after a pause that doubles up to a limit; the backlog holds at
+// most backlogMaxEvents, dropping the oldest first with one log line. A collector that refuses
+// a batch outright (a 4xx other than 408 and 429) has it dropped, logged, so one bad batch
+// cannot stop everything after it. The endpoint obeys WebRequest's rules (https only); none
+// configured means nothing is sent and no backlog is kept.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,11 +48,20 @@ using AnalyticsParam = std::pair<std::string, AnalyticsValue>;
 using AnalyticsParams = std::vector<AnalyticsParam>;
 
 struct AnalyticsConfig {
+  // The game's collector. ".invalid" never resolves: until the maker's real address is given
+  // (`--analytics-url`), delivery fails at the name lookup and events wait in the backlog.
+  static constexpr const char* kDefaultEndpoint = "https://collect.hornstorm.invalid/v1/events";
+
   // Where events.jsonl is written (the game passes its data folder). Created if missing.
   std::filesystem::path folder;
-  // An HTTP collector to post events to. Empty (the default) means local file only. This build
-  // records locally only: a configured endpoint is reported in the log and left unused.
+  // The collector events are posted to. Empty (the default here) means local file only.
   std::string endpoint;
+  size_t batchMaxEvents = 50;
+  size_t backlogMaxEvents = 5000;
+  float retryFirstSeconds = 2;
+  float retryMaxSeconds = 300;
+  float requestTimeoutSeconds = 15;
+  float connectTimeoutSeconds = 5;
 };
 
 class AnalyticsService {
@@ -51,6 +71,7 @@ class AnalyticsService {
   static constexpr size_t kMaxParams = 25;
   static constexpr size_t kDefaultQueueCapacity = 1024;
   static constexpr const char* kFileName = "events.jsonl";
+  static constexpr const char* kBacklogFileName = "analytics-backlog.jsonl";
 
   explicit AnalyticsService(size_t queueCapacity = kDefaultQueueCapacity);
   ~AnalyticsService();
@@ -76,6 +97,12 @@ class AnalyticsService {
   uint64_t droppedCount() const;
   // Events written to the file so far.
   uint64_t writtenCount() const;
+  // Events waiting in the backlog for the collector, and events it has accepted since
+  // Initialize.
+  size_t backlogCount() const;
+  uint64_t deliveredCount() const;
+  // True while an endpoint is configured and accepted.
+  bool sending() const;
   const std::filesystem::path& filePath() const { return filePath_; }
 
   // The line written for an event (without the newline); `unixMillis` is the "time" value.
@@ -88,9 +115,20 @@ class AnalyticsService {
     AnalyticsParams params;
     int64_t unixMillis = 0;
   };
+  struct Pending {
+    uint64_t seq;
+    std::string line;
+  };
   void WriterLoop();
   // Returns how many events reached the file.
   size_t WriteBatch(const std::deque<Event>& batch);
+  void LoadBacklog();
+  // Called with sendMutex_ held.
+  void AppendToBacklog(const std::vector<std::string>& lines);
+  void SaveBacklogLocked();
+  void SenderLoop(std::stop_token stop);
+  // True when the batch is done with (delivered or refused for good).
+  bool SendBatch(std::stop_token stop);
 
   const size_t capacity_;
   mutable std::mutex mutex_;
@@ -106,6 +144,20 @@ class AnalyticsService {
   std::filesystem::path filePath_;
   std::ofstream file_;  // touched by the writer thread only while it runs
   std::thread writer_;
+
+  // Delivery; the backlog is shared by the writer and the sender under sendMutex_, which the
+  // reporting caller never takes.
+  AnalyticsConfig config_;
+  mutable std::mutex sendMutex_;
+  std::condition_variable_any sendWake_;
+  std::deque<Pending> backlog_;
+  uint64_t nextSeq_ = 1;
+  uint64_t delivered_ = 0;
+  bool sending_ = false;
+  bool overflowLogged_ = false;
+  bool outageLogged_ = false;
+  std::filesystem::path backlogPath_;
+  std::jthread sender_;
 };
 
 // The second analytics service. The game only initialises it (the ad facade does, at its

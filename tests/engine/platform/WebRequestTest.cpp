@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,6 +60,12 @@ class LocalServer {
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/passwd");
     });
+    server_.Get(R"(/r/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      const auto it = redirects_.find(req.matches[1]);
+      if (it == redirects_.end()) return void(res.status = 404);
+      res.set_redirect(it->second);
+    });
     server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
@@ -75,6 +82,11 @@ class LocalServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int port() const { return port_; }
+  // /r/<name> answers with a redirect to `target` (a path here, or a whole URL).
+  void Redirect(const std::string& name, const std::string& target) {
+    std::lock_guard lock(mutex_);
+    redirects_[name] = target.starts_with("/") ? Url(target) : target;
+  }
   bool slowArrived() const { return slowArrived_; }
   void ReleaseSlow() {
     std::lock_guard lock(mutex_);
@@ -90,12 +102,19 @@ class LocalServer {
   std::condition_variable released_;
   bool release_ = false;
   std::atomic<bool> slowArrived_{false};
+  std::map<std::string, std::string> redirects_;
 };
 
 class WebRequestTest : public test::WorldTest {
  protected:
-  WebRequestTest() { Log::SetConsoleLevel(LogLevel::Error); }
-  ~WebRequestTest() override { Log::SetConsoleLevel(LogLevel::Info); }
+  WebRequestTest() {
+    Log::SetConsoleLevel(LogLevel::Error);
+    WebRequest::AllowLoopbackHttp(true);
+  }
+  ~WebRequestTest() override {
+    WebRequest::AllowLoopbackHttp(false);
+    Log::SetConsoleLevel(LogLevel::Info);
+  }
 
   bool Finish(const std::shared_ptr<WebRequest>& r) {
     return test::PumpUntil(world, [&] { return r->isDone(); });
@@ -144,8 +163,8 @@ TEST_F(WebRequestTest, FailuresCarryTheirStatusAndReason) {
       {server.Url("/stream"), small, 200, "larger than 1048576 bytes"},
       {server.Url("/slow"), impatient, 0, "timed out"},
       {server.Url("/to-file"), {}, 302, "file"},
-      {"ftp://127.0.0.1/file", {}, 0, "only http and https"},
-      {"file:///etc/passwd", {}, 0, "only http and https"},
+      {"ftp://127.0.0.1/file", {}, 0, "only https"},
+      {"file:///etc/passwd", {}, 0, "only https"},
       {"http://127.0.0.1/a b", {}, 0, "space"},
   };
   for (const Case& c : cases) {
@@ -162,6 +181,49 @@ TEST_F(WebRequestTest, FailuresCarryTheirStatusAndReason) {
   ASSERT_TRUE(Finish(big));
   EXPECT_TRUE(big->succeeded()) << "3 MiB is within the default cap: " << big->error();
   EXPECT_EQ(big->body().size(), 3u << 20);
+}
+
+TEST_F(WebRequestTest, OnlyHttpsLeavesTheMachineAndRedirectsKeepToTheRules) {
+  server.Redirect("hop", "/hello");
+  server.Redirect("loop", "/r/loop");
+  server.Redirect("to-other-host", "http://127.0.0.2:1/hello");
+  server.Redirect("to-https", "https://127.0.0.1:1/hello");
+  const auto hop = WebRequest::Get(server.Url("/r/hop"));
+  ASSERT_TRUE(Finish(hop));
+  EXPECT_EQ(hop->text(), "hello world") << "a redirect on the same terms is followed";
+  struct Case {
+    std::string url, errorFragment;
+  } cases[] = {
+      {server.Url("/r/loop"), "more than 3 redirects"},
+      {server.Url("/r/to-other-host"), "plain http is refused"},
+      {server.Url("/r/to-https"), "another scheme"},
+      {"http://127.0.0.1@example.com/", "user name"},
+      {"http://localhost:" + std::to_string(server.port()) + "/hello", "plain http is refused"},
+      {"https://example.com/", "127.0.0.1 only"},  // every test program is fenced in
+  };
+  for (const Case& c : cases) {
+    const auto request = WebRequest::Get(c.url);
+    ASSERT_TRUE(Finish(request)) << c.url;
+    EXPECT_NE(request->error().find(c.errorFragment), std::string::npos)
+        << c.url << ": " << request->error();
+  }
+  WebRequest::AllowLoopbackHttp(false);
+  EXPECT_NE(WebRequest::UrlRefusal(server.Url("/hello")).find("plain http"), std::string::npos);
+  EXPECT_EQ(WebRequest::UrlRefusal("https://127.0.0.1/x"), "");
+}
+
+TEST_F(WebRequestTest, AnAnswerOfAnotherTypeIsRefusedUnread) {
+  WebRequestOptions json;
+  json.acceptedContentTypes = {"application/json"};
+  const auto refused = WebRequest::Get(server.Url("/hello"), json);
+  ASSERT_TRUE(Finish(refused));
+  EXPECT_NE(refused->error().find("wrong content type (text/plain)"), std::string::npos)
+      << refused->error();
+  EXPECT_TRUE(refused->body().empty());
+  json.acceptedContentTypes = {"Text/Plain"};
+  const auto accepted = WebRequest::Get(server.Url("/hello"), json);
+  ASSERT_TRUE(Finish(accepted));
+  EXPECT_TRUE(accepted->succeeded()) << accepted->error();
 }
 
 TEST_F(WebRequestTest, PostSendsTheBodyAndItsType) {

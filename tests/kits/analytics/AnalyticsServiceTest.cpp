@@ -142,12 +142,12 @@ TEST(AnalyticsWriter, AnUnwritableFolderIsLoggedAndNeverReachesTheCaller) {
   Log::SetConsoleLevel(LogLevel::Info);
 }
 
-TEST(AnalyticsWriter, AConfiguredEndpointIsReportedAndEventsStillReachTheFile) {
+TEST(AnalyticsWriter, ARefusedEndpointIsReportedAndEventsStillReachTheFile) {
   test::TempDir dir;
   LogCapture log;
   AnalyticsService service;
   service.Initialize({dir.path(), "http://127.0.0.1:9/collect"});
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "http://127.0.0.1:9/collect"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "http://127.0.0.1:9/collect"));
   service.LogEvent("kept", {});
   service.Flush();
   ASSERT_EQ(ReadLines(service.filePath()).size(), 1u);
