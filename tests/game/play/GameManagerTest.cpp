@@ -566,7 +566,7 @@ TEST_F(GameManagerTest, CheckpointsMoveTheMarkerAndShowTheMessageForThreeSeconds
   Play();
   StadiumPlayerLevelInfo record;
   record.checkPointPos = {Pose{{1, 0, 2}, {0, 0, 0}}, Pose{{5, 0, 9}, {0, 90, 0}}};
-  gm().stadiumPlayerLevelInfo.assign(1, record);
+  gm().levelRecord = record;
   GameObject& marker = CreateGameObject("EndPointStadium");
   gm().endPointStadium = &marker;
 
@@ -588,7 +588,7 @@ TEST_F(GameManagerTest, TheIntroFlyComesBeforeTheTypingAndCanBeSkipped) {
   StadiumPlayerLevelInfo record;
   record.cameraFlyStartPos = Pose{{0, 20, -30}, {20, 0, 0}};
   record.cameraFlyEndPos = Pose{{0, 5, -8}, {10, 0, 0}};
-  gm().stadiumPlayerLevelInfo.assign(1, record);
+  gm().levelRecord = record;
   TestFly& fly = gm().humanCamera->AddComponent<TestFly>();
   fly.SetEnabled(false);
   EXPECT_FALSE(Shown(gm().instructionsPanel));
