@@ -105,7 +105,7 @@ Run PlayLevel(bool rendered) {
   db.SetCurrentLevel(kLevel);
   world.LoadSceneNow(hs::content::kGameScene);
   hs::GameManager& gm = *hs::GameManager::instance;
-  WidenRecord(gm.stadiumBullLevelInfo[kLevel]);
+  WidenRecord(*gm.CurrentRecord<hs::StadiumBullLevelInfo>());
   gm.StartGame();
   world.RunFrames(kWarmupFrames);
   run.people = int(hs::FindObjectsOfType<hs::HumanController>().size());

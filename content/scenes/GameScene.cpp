@@ -3,9 +3,6 @@
 // characters play, and the HUD with every panel the hub shows and hides. The hub's creation runs
 // once the whole tree is built (objects built by a scene are awoken after it), so every panel it
 // refers to exists by then.
-#include <filesystem>
-#include <map>
-
 #include "content/art/Arenas.h"
 #include "content/art/ArtPrefabs.h"
 #include "content/art/Teams.h"
@@ -13,7 +10,6 @@
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -24,14 +20,15 @@
 #include "game/camera/CameraRotate.h"
 #include "game/camera/VirtualJoystick.h"
 #include "game/core/DatabaseManager.h"
+#include "game/core/LevelCache.h"
 #include "game/core/LevelLoader.h"
 #include "game/play/AnimatorParameters.h"
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
 #include "game/setups/AttackKeys.h"
-#include "game/setups/BullSetups.h"
 #include "game/setups/CameraFly.h"
 #include "game/setups/CameraShakeHook.h"
+#include "game/setups/LevelSetups.h"
 #include "game/setups/MinimapCam.h"
 #include "kits/camerashake/CameraShake.h"
 #include "kits/followcamera/VehicleFollowCamera.h"
@@ -45,29 +42,12 @@ using namespace ui;
 constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
     kBottom{0.5f, 0}, kBottomRight{1, 0}, kBottomLeft{0, 0};
 
-// The level files are parsed once per folder and process; a reload of the scene reuses them.
-const LevelSet& Levels() {
-  static std::map<std::filesystem::path, LevelSet> cache;
-  const std::filesystem::path folder = ContentRoot() / LevelLoader::kFolder;
-  auto it = cache.find(folder);
-  if (it != cache.end()) return it->second;
-  LevelSet levels;
-  if (!std::filesystem::is_directory(folder)) {
-    Log::Warning("m_game: no level folder at {}; the level records are empty", folder.string());
-  } else if (LevelSetResult loaded = LevelLoader::LoadFolder(folder); loaded.ok()) {
-    levels = std::move(loaded.levels);
-  }
-  return cache.emplace(folder, std::move(levels)).first->second;
-}
-
-void CopyLevels(GameManager& gm) {
-  const LevelSet& levels = Levels();
-  gm.stadiumPlayerLevelInfo = levels.stadiumPlayerLevelInfo;
-  gm.streetPlayerLevelInfo = levels.streetPlayerLevelInfo;
-  gm.seesawPlayerLevelInfo = levels.seesawPlayerLevelInfo;
-  gm.stadiumBullLevelInfo = levels.stadiumBullLevelInfo;
-  gm.levelInfo = levels.levelInfo;
-  gm.seesawBullLevelInfo = levels.seesawBullLevelInfo;
+// The record of the selected level; the hub reads only this one.
+LevelRecord SelectedRecord() {
+  const DatabaseManager* db = DatabaseManager::instance.Get();
+  if (!db) return {};
+  return LevelCache::Load(ContentRoot() / LevelLoader::kFolder)
+      .Find(db->currentEnvironment, db->currentCharacterType, db->GetCurrentLevel());
 }
 
 // Calls a hub operation if the hub still exists when the button is pressed.
@@ -483,7 +463,7 @@ void BuildGame(Scene&) {
 
   GameObject& hub = CreateGameObject("GameManager");
   GameManager& gm = hub.AddComponent<GameManager>();
-  CopyLevels(gm);
+  gm.levelRecord = SelectedRecord();
   gm.bullCamera = cameras.bull;
   gm.humanCamera = cameras.human;
   for (size_t i = 0; i < art::BullLooks().size(); ++i) {
@@ -520,7 +500,7 @@ void BuildGame(Scene&) {
 void RegisterGameScene() {
   // The level files name the characters' templates, so these come first.
   art::RegisterArtPrefabs();
-  RegisterBullSetups();
+  RegisterLevelSetups();
   SceneManager::Register(kGameScene, BuildGame);
 }
 

@@ -320,19 +320,6 @@ LevelLoadResult<Record> ParseChecked(std::string_view text, std::string_view fil
 
 }  // namespace
 
-int LevelSet::Count(Environment environment, CharacterType side) const {
-  const bool bull = side == CharacterType::Bull;
-  switch (environment) {
-    case Environment::Street:
-      return static_cast<int>(bull ? levelInfo.size() : streetPlayerLevelInfo.size());
-    case Environment::Seesaw:
-      return static_cast<int>(bull ? seesawBullLevelInfo.size() : seesawPlayerLevelInfo.size());
-    case Environment::Stadium:
-      break;
-  }
-  return static_cast<int>(bull ? stadiumBullLevelInfo.size() : stadiumPlayerLevelInfo.size());
-}
-
 const char* LevelLoader::FileName(Environment environment, CharacterType side) {
   static constexpr const char* kNames[3][2] = {{"stadium-player.json", "stadium-bull.json"},
                                                {"street-player.json", "street-bull.json"},
@@ -340,15 +327,10 @@ const char* LevelLoader::FileName(Environment environment, CharacterType side) {
   return kNames[IndexOf(environment)][IndexOf(side)];
 }
 
+namespace {
 template <class Record>
-LevelLoadResult<Record> LevelLoader::Parse(std::string_view text, std::string_view fileName,
-                                           const Options& options) {
-  return ParseChecked<Record>(text, fileName, options);
-}
-
-template <class Record>
-LevelLoadResult<Record> LevelLoader::LoadFile(const std::filesystem::path& file,
-                                              const Options& options) {
+LevelLoadResult<Record> LoadChecked(const std::filesystem::path& file,
+                                    const LevelLoader::Options& options) {
   const std::string fileName = file.filename().string();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -359,47 +341,52 @@ LevelLoadResult<Record> LevelLoader::LoadFile(const std::filesystem::path& file,
   return ParseChecked<Record>(text.str(), fileName, options);
 }
 
-namespace {
 template <class Record>
-bool LoadInto(const std::filesystem::path& folder, const LevelLoader::Options& options,
-              std::vector<Record>& out, std::optional<LevelLoadError>& error) {
-  using Traits = LevelRecordTraits<Record>;
-  auto result = LevelLoader::LoadFile<Record>(
-      folder / LevelLoader::FileName(Traits::environment, Traits::side), options);
-  if (!result.ok()) {
-    error = std::move(result.error);
-    return false;
-  }
-  out = std::move(result.levels);
-  return true;
+LevelLoader::detail::AnyLevelLoadResult Untyped(LevelLoadResult<Record> result) {
+  return {std::move(result.levels), std::move(result.error)};
+}
+
+// Runs `load.template operator()<Record>()` for the record type at `index`.
+template <class Load>
+LevelLoader::detail::AnyLevelLoadResult ForRecordAt(size_t index, Load load) {
+  LevelLoader::detail::AnyLevelLoadResult result;
+  size_t at = 0;
+  ForEachLevelRecordType([&]<class Entry>() {
+    if (at++ == index) result = Untyped(load.template operator()<typename Entry::type>());
+  });
+  return result;
 }
 }  // namespace
+
+LevelLoader::detail::AnyLevelLoadResult LevelLoader::detail::Parse(size_t index,
+                                                                   std::string_view text,
+                                                                   std::string_view fileName,
+                                                                   const Options& options) {
+  return ForRecordAt(index,
+                     [&]<class Record>() { return ParseChecked<Record>(text, fileName, options); });
+}
+
+LevelLoader::detail::AnyLevelLoadResult LevelLoader::detail::LoadFile(
+    size_t index, const std::filesystem::path& file, const Options& options) {
+  return ForRecordAt(index, [&]<class Record>() { return LoadChecked<Record>(file, options); });
+}
 
 LevelSetResult LevelLoader::LoadFolder(const std::filesystem::path& folder,
                                        const Options& options) {
   LevelSetResult r;
-  LevelSet& s = r.levels;
-  const bool ok = LoadInto(folder, options, s.stadiumPlayerLevelInfo, r.error) &&
-                  LoadInto(folder, options, s.streetPlayerLevelInfo, r.error) &&
-                  LoadInto(folder, options, s.seesawPlayerLevelInfo, r.error) &&
-                  LoadInto(folder, options, s.stadiumBullLevelInfo, r.error) &&
-                  LoadInto(folder, options, s.levelInfo, r.error) &&
-                  LoadInto(folder, options, s.seesawBullLevelInfo, r.error);
-  if (!ok) r.levels = {};
+  ForEachLevelRecordType([&]<class Entry>() {
+    if (r.error) return;  // the first fault stops the load
+    using Record = typename Entry::type;
+    LevelLoadResult<Record> loaded =
+        LoadChecked<Record>(folder / FileName(Entry::environment, Entry::side), options);
+    if (loaded.ok()) {
+      r.levels.Of<Record>() = std::move(loaded.levels);
+    } else {
+      r.error = std::move(loaded.error);
+    }
+  });
+  if (r.error) r.levels = {};
   return r;
 }
-
-#define HS_LEVEL_RECORD(Record)                                                                   \
-  template LevelLoadResult<Record> LevelLoader::LoadFile<Record>(const std::filesystem::path&,    \
-                                                                 const Options&);                 \
-  template LevelLoadResult<Record> LevelLoader::Parse<Record>(std::string_view, std::string_view, \
-                                                              const Options&);
-HS_LEVEL_RECORD(StadiumPlayerLevelInfo)
-HS_LEVEL_RECORD(StreetPlayerLevelInfo)
-HS_LEVEL_RECORD(SeesawPlayerLevelInfo)
-HS_LEVEL_RECORD(StadiumBullLevelInfo)
-HS_LEVEL_RECORD(LevelInfo)
-HS_LEVEL_RECORD(SeesawBullLevelInfo)
-#undef HS_LEVEL_RECORD
 
 }  // namespace hs

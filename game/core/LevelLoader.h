@@ -32,10 +32,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "game/core/Enums.h"
 #include "game/core/LevelRecords.h"
+#include "game/core/LevelSet.h"
 
 namespace hs {
 
@@ -51,18 +54,6 @@ struct LevelLoadResult {
   std::vector<Record> levels;
   std::optional<LevelLoadError> error;
   bool ok() const { return !error.has_value(); }
-};
-
-// All six arrays, named as the gameplay hub names them.
-struct LevelSet {
-  std::vector<StadiumPlayerLevelInfo> stadiumPlayerLevelInfo;
-  std::vector<StreetPlayerLevelInfo> streetPlayerLevelInfo;
-  std::vector<SeesawPlayerLevelInfo> seesawPlayerLevelInfo;
-  std::vector<StadiumBullLevelInfo> stadiumBullLevelInfo;
-  std::vector<LevelInfo> levelInfo;
-  std::vector<SeesawBullLevelInfo> seesawBullLevelInfo;
-  // Number of records of an arena and side.
-  int Count(Environment environment, CharacterType side) const;
 };
 
 struct LevelSetResult {
@@ -85,15 +76,42 @@ struct Options {
 
 const char* FileName(Environment environment, CharacterType side);
 
-// One file; Record is one of the six record types.
+namespace detail {
+// The loader proper, for the record type at `index` of LevelRecordTypes; the typed entry
+// points below pick their array out of the result.
+struct AnyLevelLoadResult {
+  level_records::All::AnyArray levels;
+  std::optional<LevelLoadError> error;
+};
+AnyLevelLoadResult LoadFile(size_t index, const std::filesystem::path& file,
+                            const Options& options);
+AnyLevelLoadResult Parse(size_t index, std::string_view text, std::string_view fileName,
+                         const Options& options);
+
 template <class Record>
-LevelLoadResult<Record> LoadFile(const std::filesystem::path& file, const Options& options = {});
+LevelLoadResult<Record> Typed(AnyLevelLoadResult any) {
+  LevelLoadResult<Record> result;
+  result.error = std::move(any.error);
+  if (auto* levels = std::get_if<std::vector<Record>>(&any.levels)) {
+    result.levels = std::move(*levels);
+  }
+  return result;
+}
+}  // namespace detail
+
+// One file; Record is one of the types of LevelRecordTypes.
+template <class Record>
+LevelLoadResult<Record> LoadFile(const std::filesystem::path& file, const Options& options = {}) {
+  return detail::Typed<Record>(detail::LoadFile(kLevelRecordIndex<Record>, file, options));
+}
 // The same from text already read; `fileName` is used in messages.
 template <class Record>
 LevelLoadResult<Record> Parse(std::string_view text, std::string_view fileName,
-                              const Options& options = {});
+                              const Options& options = {}) {
+  return detail::Typed<Record>(detail::Parse(kLevelRecordIndex<Record>, text, fileName, options));
+}
 
-// The six files of `folder`.
+// Every record type's file in `folder`, in the order of LevelRecordTypes.
 LevelSetResult LoadFolder(const std::filesystem::path& folder, const Options& options = {});
 
 }  // namespace LevelLoader

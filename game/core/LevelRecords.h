@@ -101,21 +101,26 @@ struct LevelCounts {
   }
 };
 
-// The arena and side each record type belongs to.
-template <Environment E, CharacterType S>
-struct LevelRecordOf {
+// --- the one list of record types -----------------------------------------------------------
+// Every record type, with the arena and side it belongs to. Everything that handles "all the
+// record types" (the loader, the level table, the hub's current record) is derived from this
+// list, so a new record type is declared above, read in LevelLoader.cpp (its ReadRecord) and
+// listed here once.
+template <class Record, Environment E, CharacterType S>
+struct LevelRecordEntry {
+  using type = Record;
   static constexpr Environment environment = E;
   static constexpr CharacterType side = S;
 };
-template <class Record>
-struct LevelRecordTraits;
-// clang-format off
-template <> struct LevelRecordTraits<StadiumPlayerLevelInfo> : LevelRecordOf<Environment::Stadium, CharacterType::Player> {};
-template <> struct LevelRecordTraits<StreetPlayerLevelInfo> : LevelRecordOf<Environment::Street, CharacterType::Player> {};
-template <> struct LevelRecordTraits<SeesawPlayerLevelInfo> : LevelRecordOf<Environment::Seesaw, CharacterType::Player> {};
-template <> struct LevelRecordTraits<StadiumBullLevelInfo> : LevelRecordOf<Environment::Stadium, CharacterType::Bull> {};
-template <> struct LevelRecordTraits<LevelInfo> : LevelRecordOf<Environment::Street, CharacterType::Bull> {};
-template <> struct LevelRecordTraits<SeesawBullLevelInfo> : LevelRecordOf<Environment::Seesaw, CharacterType::Bull> {};
-// clang-format on
+template <class... Entries>
+struct LevelRecordList {};
+
+using LevelRecordTypes = LevelRecordList<
+    LevelRecordEntry<StadiumPlayerLevelInfo, Environment::Stadium, CharacterType::Player>,
+    LevelRecordEntry<StreetPlayerLevelInfo, Environment::Street, CharacterType::Player>,
+    LevelRecordEntry<SeesawPlayerLevelInfo, Environment::Seesaw, CharacterType::Player>,
+    LevelRecordEntry<StadiumBullLevelInfo, Environment::Stadium, CharacterType::Bull>,
+    LevelRecordEntry<LevelInfo, Environment::Street, CharacterType::Bull>,
+    LevelRecordEntry<SeesawBullLevelInfo, Environment::Seesaw, CharacterType::Bull>>;
 
 }  // namespace hs

@@ -18,8 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,7 +26,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/Enums.h"
-#include "game/core/LevelRecords.h"
+#include "game/core/LevelSet.h"
 
 namespace hs {
 
@@ -74,13 +72,10 @@ class GameManager : public Component {
   RoutineHandle writeTextRoutine;
   RoutineHandle timerRoutine;
 
-  // --- level records (scene data), indexed by currentLevel ------------------------------------
-  std::vector<StadiumPlayerLevelInfo> stadiumPlayerLevelInfo;
-  std::vector<StreetPlayerLevelInfo> streetPlayerLevelInfo;
-  std::vector<SeesawPlayerLevelInfo> seesawPlayerLevelInfo;
-  std::vector<StadiumBullLevelInfo> stadiumBullLevelInfo;
-  std::vector<LevelInfo> levelInfo;
-  std::vector<SeesawBullLevelInfo> seesawBullLevelInfo;
+  // --- the level's record (scene data) ---------------------------------------------------------
+  // The record of the selected level for the selected arena and side, given by the scene
+  // (LevelSet::Find); empty when the level files have no such level.
+  LevelRecord levelRecord;
 
   // --- objects the set-ups create or find -----------------------------------------------------
   Ref<GameObject> bullObj;
@@ -230,12 +225,15 @@ class GameManager : public Component {
   Routine MissionCompleteRoutine();
   Routine MissionFailRoutine();
 
-  // The record of the current level for the record type's arena and side, or null when the
-  // array has no such level.
+  // The level's record when it is of type Record, else null.
   template <class Record>
-  const Record* CurrentRecord() const;
+  const Record* CurrentRecord() const {
+    return std::get_if<Record>(&levelRecord);
+  }
   template <class Record>
-  Record* CurrentRecord();
+  Record* CurrentRecord() {
+    return std::get_if<Record>(&levelRecord);
+  }
 
   // Shows or hides a scene object; a missing one is skipped.
   static void Show(const Ref<GameObject>& object, bool visible = true);
@@ -262,23 +260,5 @@ class GameManager : public Component {
 
   std::unique_ptr<ModeSetup> setup_;
 };
-
-template <class Record>
-const Record* GameManager::CurrentRecord() const {
-  const std::vector<Record>* records = nullptr;
-  if constexpr (std::is_same_v<Record, StadiumPlayerLevelInfo>) records = &stadiumPlayerLevelInfo;
-  if constexpr (std::is_same_v<Record, StreetPlayerLevelInfo>) records = &streetPlayerLevelInfo;
-  if constexpr (std::is_same_v<Record, SeesawPlayerLevelInfo>) records = &seesawPlayerLevelInfo;
-  if constexpr (std::is_same_v<Record, StadiumBullLevelInfo>) records = &stadiumBullLevelInfo;
-  if constexpr (std::is_same_v<Record, LevelInfo>) records = &levelInfo;
-  if constexpr (std::is_same_v<Record, SeesawBullLevelInfo>) records = &seesawBullLevelInfo;
-  if (currentLevel < 0 || currentLevel >= static_cast<int>(records->size())) return nullptr;
-  return &(*records)[static_cast<size_t>(currentLevel)];
-}
-
-template <class Record>
-Record* GameManager::CurrentRecord() {
-  return const_cast<Record*>(std::as_const(*this).template CurrentRecord<Record>());
-}
 
 }  // namespace hs

@@ -9,19 +9,11 @@
 namespace hs {
 
 std::optional<int> ModeSetup::KnockDownTarget(const GameManager& gm) const {
-  switch (gm.currentEnvironment) {
-    case Environment::Stadium:
-      if (const auto* r = gm.CurrentRecord<StadiumBullLevelInfo>()) {
-        return static_cast<int>(r->humans.size());
-      }
-      break;
-    case Environment::Street:
-      if (const auto* r = gm.CurrentRecord<LevelInfo>()) return r->targetKills;
-      break;
-    case Environment::Seesaw:
-      if (const auto* r = gm.CurrentRecord<SeesawBullLevelInfo>()) return r->noOfPlayers;
-      break;
+  if (const auto* r = gm.CurrentRecord<StadiumBullLevelInfo>()) {
+    return static_cast<int>(r->humans.size());
   }
+  if (const auto* r = gm.CurrentRecord<LevelInfo>()) return r->targetKills;
+  if (const auto* r = gm.CurrentRecord<SeesawBullLevelInfo>()) return r->noOfPlayers;
   return std::nullopt;
 }
 

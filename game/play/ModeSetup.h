@@ -2,12 +2,11 @@
 // The six ways of playing a level, one per arena and side, as the gameplay hub sees them.
 //
 // The hub chooses one set-up at creation by (currentEnvironment, currentCharacterType) from
-// a table that set-ups register themselves in, and calls it at its three moments: building
-// the level, starting play and ending it. Adding or replacing a set-up never touches the
-// hub's flow: register a factory for its pair.
+// a table of factories, and calls it at its three moments: building the level, starting play
+// and ending it. Adding or replacing a set-up never touches the hub's flow: the game's own
+// set-ups are registered in one list (game/setups/LevelSetups.cpp), one line each:
 //
-//   ModeSetups::Register(Environment::Street, CharacterType::Bull,
-//                        [] { return std::make_unique<StreetBullSetup>(); });
+//   ModeSetups::Register<StreetBullSetup>(Environment::Street, CharacterType::Bull);
 //
 // A pair with nothing registered (or a value outside the enumerations) builds nothing and
 // starts no timer; the hub logs a warning and the level waits for its player to leave.
@@ -37,8 +36,8 @@ class ModeSetup {
   virtual void PhysicsStep(GameManager& /*gm*/) {}
 
   // The number of knock-downs that completes the level; empty when knock-downs count for
-  // nothing here. The default reads the bull record of the level's arena: the stadium's
-  // `humans`, the street's `targetKills`, the seesaw's `noOfPlayers`.
+  // nothing here. The default reads the level's record when it is a bull-side one: the
+  // stadium's `humans`, the street's `targetKills`, the seesaw's `noOfPlayers`.
   virtual std::optional<int> KnockDownTarget(const GameManager& gm) const;
   // The completion routine that CivilianKill starts each time the target is reached; it
   // celebrates and ends with GameManager::MissionComplete. An empty routine starts nothing.
@@ -59,6 +58,10 @@ namespace ModeSetups {
 using Factory = std::function<std::unique_ptr<ModeSetup>()>;
 // Replaces whatever was registered for the pair.
 void Register(Environment environment, CharacterType side, Factory factory);
+template <class Setup>
+void Register(Environment environment, CharacterType side) {
+  Register(environment, side, [] { return std::make_unique<Setup>(); });
+}
 void Unregister(Environment environment, CharacterType side);
 bool IsRegistered(Environment environment, CharacterType side);
 // A fresh set-up for the pair, or null (with a warning) when none is registered.

@@ -1,7 +1,6 @@
 #include "game/setups/BullSetups.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -170,13 +169,6 @@ Routine StreetBullSetup::KnockDownCompletion(GameManager& gm) {
   co_await WaitWholeSeconds(4);
   Time::SetTimeScale(1);
   gm.MissionComplete();
-}
-
-void RegisterBullSetups() {
-  ModeSetups::Register(Environment::Stadium, CharacterType::Bull,
-                       [] { return std::make_unique<StadiumBullSetup>(); });
-  ModeSetups::Register(Environment::Street, CharacterType::Bull,
-                       [] { return std::make_unique<StreetBullSetup>(); });
 }
 
 }  // namespace hs

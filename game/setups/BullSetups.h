@@ -63,7 +63,4 @@ class StreetBullSetup final : public BullSetup {
   Routine KnockDownCompletion(GameManager& gm) override;
 };
 
-// Registers both for their arena on the bull side (repeating it is harmless).
-void RegisterBullSetups();
-
 }  // namespace hs

@@ -51,7 +51,7 @@ TEST_F(ArenaNavigation, StadiumSpawnsWanderPointsGiftsAndLevelPosesAreConnected)
   for (Transform* w : stadium.wanderPoints->transform().children()) points.push_back(w->position());
   for (GameObject* g : stadium.gifts) points.push_back(g->transform().position());
   const LevelSet levels = Levels();
-  for (const auto& l : levels.stadiumBullLevelInfo) {
+  for (const auto& l : levels.Of<StadiumBullLevelInfo>()) {
     points.push_back(l.bullInstantiatePos.position);
     for (const Pose& p : l.humanPos) points.push_back(p.position);
   }
@@ -82,7 +82,7 @@ TEST_F(ArenaNavigation, StreetPathPointsStartsGiftsAndFinishesAreConnected) {
   }
   for (GameObject* g : street.gifts) points.push_back(g->transform().position());
   const LevelSet levels = Levels();
-  for (const auto& l : levels.levelInfo) {
+  for (const auto& l : levels.Of<LevelInfo>()) {
     points.push_back(l.bullPos.position);
     points.push_back(l.endPointPos.position);
     for (const Pose& p : l.humanStartPositions) points.push_back(p.position);

@@ -40,7 +40,7 @@ TEST(LevelFiles, EveryArenaAndSideLoadsWithItsFullLevelCount) {
 }
 
 TEST(LevelFiles, StadiumBullLevelsBringMorePeopleWithLessTimeForEach) {
-  const auto levels = LoadAll().stadiumBullLevelInfo;
+  const auto levels = LoadAll().Of<StadiumBullLevelInfo>();
   ASSERT_EQ(levels.size(), size_t(LevelCounts::kOther));
   for (size_t i = 1; i < levels.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "level " << i);
@@ -66,7 +66,7 @@ constexpr size_t kLastRampLevel = 9;
 constexpr float kLeaderSecondsPerPerson = 1.5f;
 
 TEST(LevelFiles, StreetBullLevelsGetMoreCrowdedAndStayWinnable) {
-  const auto levels = LoadAll().levelInfo;
+  const auto levels = LoadAll().Of<LevelInfo>();
   ASSERT_EQ(levels.size(), size_t(LevelCounts::kStreet));
   auto meanPace = [](const LevelInfo& l) {
     float sum = 0;
@@ -110,9 +110,9 @@ TEST_F(StreetLevelObjects, GiftsPathsAndStartPointsMatchTheStreet) {
     EXPECT_TRUE(gift->CompareTag(StaticObjects::Gift));
     EXPECT_FALSE(gift->activeSelf()) << "gifts wait hidden until the level shows them";
   };
-  for (size_t i = 0; i < levels.levelInfo.size(); ++i) {
+  for (size_t i = 0; i < levels.Of<LevelInfo>().size(); ++i) {
     SCOPED_TRACE(testing::Message() << "street bull level " << i);
-    const LevelInfo& l = levels.levelInfo[i];
+    const LevelInfo& l = levels.Of<LevelInfo>()[i];
     for (const auto& g : l.gifts) checkGift(g);
     for (size_t j = 0; j < l.persons.size(); ++j) {
       GameObject* path = FindInTree(root, l.targetPaths[j]);
@@ -130,7 +130,7 @@ TEST_F(StreetLevelObjects, GiftsPathsAndStartPointsMatchTheStreet) {
           << "a path runs on past the finish, so nobody turns back before it";
     }
   }
-  for (const auto& l : levels.streetPlayerLevelInfo) {
+  for (const auto& l : levels.Of<StreetPlayerLevelInfo>()) {
     for (const auto& g : l.gifts) checkGift(g);
   }
 }

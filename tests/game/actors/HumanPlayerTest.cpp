@@ -269,7 +269,7 @@ TEST_F(HumanPlayerTest, CheckpointsCountUntilTheLastWinsAndAGiftInsideOnePaysToo
   Ground();
   StadiumPlayerLevelInfo level;
   level.checkPointPos = {Pose{{0, 0, 4}}, Pose{{0, 0, 9}}};
-  gm->stadiumPlayerLevelInfo = {level};
+  gm->levelRecord = level;
   GameObject& marker = Box("endPoint", StaticObjects::Checkpoint, {0, 1, 4}, {2, 2, 2}, true);
   gm->endPointStadium = &marker;
   GameObject& gift = Box("gift", StaticObjects::Gift, {0, 1, 4}, {1.5f, 2, 1.5f}, true);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Math.h"
-
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -26,7 +25,7 @@ AutoplaySettings Idle() {
 
 TEST_F(AutoplayLevelTest, DoingNothingInTheStadiumIsTimesUpOnceTheExtraTimeIsDeclined) {
   AutoplayBot& bot = Enter(Environment::Stadium, 0, Idle());
-  const int levelTime = gm().stadiumBullLevelInfo[0].levelTime;
+  const int levelTime = gm().CurrentRecord<StadiumBullLevelInfo>()->levelTime;
   bool offered = false;
   const Ref<AutoplayBot> ref = &bot;
   world.RunUntil(
@@ -61,7 +60,8 @@ TEST_F(AutoplayLevelTest, DoingNothingInTheStreetLetsARunnerReachTheFinishLine) 
     furthest = std::max(furthest, p->transform().position().z);
   EXPECT_NEAR(furthest, finishZ, 2.0f) << "someone crossed the line";
   // The bull never left its start: the bot did not touch the stick.
-  EXPECT_NEAR(gm().bullObj->transform().position().z, gm().levelInfo[0].bullPos.position.z, 0.1f);
+  EXPECT_NEAR(gm().bullObj->transform().position().z,
+              gm().CurrentRecord<LevelInfo>()->bullPos.position.z, 0.1f);
 }
 
 // Accepting the offer: with a rewarded video the level gets its 30 s and runs out again, then
@@ -89,7 +89,7 @@ TEST_P(AutoplayExtraTimeTest, AcceptingTheOfferAddsTimeOnlyWhenAVideoPays) {
   AutoplaySettings s = Idle();
   s.acceptExtraTime = true;
   AutoplayBot& bot = Enter(Environment::Stadium, 0, s);
-  const int levelTime = gm().stadiumBullLevelInfo[0].levelTime;
+  const int levelTime = gm().CurrentRecord<StadiumBullLevelInfo>()->levelTime;
   const AutoplayResult& r = PlayOut(bot, levelTime + 60.0f);
   EXPECT_EQ(r.outcome, AutoplayOutcome::Lost) << Describe(r);
   EXPECT_EQ(r.failReason, "Time's Up");
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Offers, AutoplayExtraTimeTest,
 // A wall across the road between the bull and the runners: the look-ahead rays take it round.
 TEST_F(AutoplayLevelTest, AWallAcrossTheRoadIsDrivenRound) {
   AutoplayBot& bot = Enter(Environment::Street, 0);
-  const Vec3 start = gm().levelInfo[0].bullPos.position;
+  const Vec3 start = gm().CurrentRecord<LevelInfo>()->bullPos.position;
   GameObject& wall = CreateGameObject("Roadblock");
   wall.transform().SetPosition(start + Vec3(0, 1, 9));
   wall.AddComponent<BoxCollider>(Vec3(8, 2, 1));
@@ -119,7 +119,7 @@ TEST_F(AutoplayLevelTest, AWallAcrossTheRoadIsDrivenRound) {
 // finds it is getting nowhere, backs off turning, and finds its way past.
 TEST_F(AutoplayLevelTest, ABullStuckAgainstAnUnseenWallBacksOffAndStillWins) {
   AutoplayBot& bot = Enter(Environment::Street, 0);
-  const Vec3 start = gm().levelInfo[0].bullPos.position;
+  const Vec3 start = gm().CurrentRecord<LevelInfo>()->bullPos.position;
   GameObject& wall = CreateGameObject("UnseenWall");
   wall.SetLayer(Layers::IgnoreRaycast);
   wall.transform().SetPosition(start + Vec3(0, 1, 7));

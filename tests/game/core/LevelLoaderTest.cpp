@@ -72,8 +72,8 @@ TEST_F(LevelLoaderTest, TheFixtureFolderLoadsIntoAllSixArrays) {
   ASSERT_TRUE(result.ok()) << result.error->message;
   const LevelSet& s = result.levels;
 
-  ASSERT_EQ(s.stadiumPlayerLevelInfo.size(), 1u);
-  const StadiumPlayerLevelInfo& sp = s.stadiumPlayerLevelInfo[0];
+  ASSERT_EQ(s.Of<StadiumPlayerLevelInfo>().size(), 1u);
+  const StadiumPlayerLevelInfo& sp = s.Of<StadiumPlayerLevelInfo>()[0];
   EXPECT_EQ(sp.levelReward, 100);
   EXPECT_EQ(sp.bulls, (std::vector<PrefabName>{"FixtureBull", "FixtureBull"}));
   ASSERT_EQ(sp.checkPointPos.size(), 2u);
@@ -83,28 +83,63 @@ TEST_F(LevelLoaderTest, TheFixtureFolderLoadsIntoAllSixArrays) {
   const Vec3 turned = sp.checkPointPos[1].rotation() * kForward;
   EXPECT_NEAR(turned.x, 1.0f, 1e-5f) << "a +90 degree turn about y faces right";
 
-  ASSERT_EQ(s.streetPlayerLevelInfo.size(), 1u);
-  EXPECT_EQ(s.streetPlayerLevelInfo[0].gifts,
+  ASSERT_EQ(s.Of<StreetPlayerLevelInfo>().size(), 1u);
+  EXPECT_EQ(s.Of<StreetPlayerLevelInfo>()[0].gifts,
             (std::vector<SceneObjectName>{"StreetGift1", "StreetGift2"}));
-  ASSERT_EQ(s.seesawPlayerLevelInfo.size(), 1u);
-  EXPECT_EQ(s.seesawPlayerLevelInfo[0].levelTime, 45);
-  EXPECT_EQ(s.seesawPlayerLevelInfo[0].noOfPlayers, 2);
-  EXPECT_EQ(s.seesawPlayerLevelInfo[0].bull, "FixtureBull");
+  ASSERT_EQ(s.Of<SeesawPlayerLevelInfo>().size(), 1u);
+  EXPECT_EQ(s.Of<SeesawPlayerLevelInfo>()[0].levelTime, 45);
+  EXPECT_EQ(s.Of<SeesawPlayerLevelInfo>()[0].noOfPlayers, 2);
+  EXPECT_EQ(s.Of<SeesawPlayerLevelInfo>()[0].bull, "FixtureBull");
 
-  ASSERT_EQ(s.stadiumBullLevelInfo.size(), 2u);
-  EXPECT_EQ(s.stadiumBullLevelInfo[0].humanPos[1].position, Vec3(-2.5f, 0, 6));
-  EXPECT_TRUE(s.stadiumBullLevelInfo[1].humans.empty()) << "an empty crowd is allowed";
+  ASSERT_EQ(s.Of<StadiumBullLevelInfo>().size(), 2u);
+  EXPECT_EQ(s.Of<StadiumBullLevelInfo>()[0].humanPos[1].position, Vec3(-2.5f, 0, 6));
+  EXPECT_TRUE(s.Of<StadiumBullLevelInfo>()[1].humans.empty()) << "an empty crowd is allowed";
 
-  ASSERT_EQ(s.levelInfo.size(), 1u);
-  const LevelInfo& sb = s.levelInfo[0];
+  ASSERT_EQ(s.Of<LevelInfo>().size(), 1u);
+  const LevelInfo& sb = s.Of<LevelInfo>()[0];
   EXPECT_EQ(sb.targetKills, 5);
   EXPECT_EQ(sb.pathCounter, (std::vector<int>{0, 3}));
   EXPECT_EQ(sb.targetPaths, (std::vector<SceneObjectName>{"StreetPathA", "StreetPathB"}));
   EXPECT_EQ(sb.humanStartPositions[1].position, Vec3(-1, 0, 14));
-  EXPECT_EQ(s.seesawBullLevelInfo.at(0).noOfPlayers, 4);
+  EXPECT_EQ(s.Of<SeesawBullLevelInfo>().at(0).noOfPlayers, 4);
 
   EXPECT_EQ(s.Count(Environment::Stadium, CharacterType::Bull), 2);
   EXPECT_EQ(s.Count(Environment::Street, CharacterType::Bull), 1);
+}
+
+// The record a level is played from: the one of its arena and side, or none past the end.
+TEST_F(LevelLoaderTest, ALevelFindsTheRecordOfItsArenaAndSide) {
+  const LevelSetResult result = LevelLoader::LoadFolder(kFixtures, FixtureOptions());
+  ASSERT_TRUE(result.ok()) << result.error->message;
+  struct Case {
+    Environment environment;
+    CharacterType side;
+    int level;
+    size_t holds;  // the alternative of LevelRecord; 0 is "no level"
+  };
+  constexpr auto kIndex = [](size_t i) { return i + 1; };
+  const Case cases[] = {
+      {Environment::Stadium, CharacterType::Player, 0,
+       kIndex(kLevelRecordIndex<StadiumPlayerLevelInfo>)},
+      {Environment::Street, CharacterType::Player, 0,
+       kIndex(kLevelRecordIndex<StreetPlayerLevelInfo>)},
+      {Environment::Seesaw, CharacterType::Player, 0,
+       kIndex(kLevelRecordIndex<SeesawPlayerLevelInfo>)},
+      {Environment::Stadium, CharacterType::Bull, 1,
+       kIndex(kLevelRecordIndex<StadiumBullLevelInfo>)},
+      {Environment::Street, CharacterType::Bull, 0, kIndex(kLevelRecordIndex<LevelInfo>)},
+      {Environment::Seesaw, CharacterType::Bull, 0, kIndex(kLevelRecordIndex<SeesawBullLevelInfo>)},
+      {Environment::Stadium, CharacterType::Bull, 2, 0},
+      {Environment::Street, CharacterType::Player, 1, 0},
+      {Environment::Seesaw, CharacterType::Bull, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << LevelLoader::FileName(c.environment, c.side) << " level " << c.level);
+    EXPECT_EQ(result.levels.Find(c.environment, c.side, c.level).index(), c.holds);
+  }
+  const LevelRecord second = result.levels.Find(Environment::Stadium, CharacterType::Bull, 1);
+  EXPECT_TRUE(std::get<StadiumBullLevelInfo>(second).humans.empty()) << "level 1, not level 0";
 }
 
 // A broken copy of one fixture: `level` is the record changed (copies of level 0 are appended

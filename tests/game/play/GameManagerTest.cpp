@@ -567,7 +567,7 @@ TEST_F(GameManagerTest, CheckpointsMoveTheMarkerAndShowTheMessageForThreeSeconds
   Play();
   StadiumPlayerLevelInfo record;
   record.checkPointPos = {Pose{{1, 0, 2}, {0, 0, 0}}, Pose{{5, 0, 9}, {0, 90, 0}}};
-  gm().stadiumPlayerLevelInfo.assign(1, record);
+  gm().levelRecord = record;
   GameObject& marker = CreateGameObject("EndPointStadium");
   gm().endPointStadium = &marker;
 
@@ -589,7 +589,7 @@ TEST_F(GameManagerTest, TheIntroFlyComesBeforeTheTypingAndCanBeSkipped) {
   StadiumPlayerLevelInfo record;
   record.cameraFlyStartPos = Pose{{0, 20, -30}, {20, 0, 0}};
   record.cameraFlyEndPos = Pose{{0, 5, -8}, {10, 0, 0}};
-  gm().stadiumPlayerLevelInfo.assign(1, record);
+  gm().levelRecord = record;
   IntroFly& fly = *gm().humanCamera->GetComponent<IntroFly>();
   EXPECT_FALSE(Shown(gm().instructionsPanel));
   world.RunSeconds(1.1f);

@@ -13,6 +13,7 @@
 #include "game/actors/HumanController.h"
 #include "game/camera/VirtualJoystick.h"
 #include "game/setups/BullSetups.h"
+#include "game/setups/LevelSetups.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 namespace hs::test {
@@ -23,7 +24,7 @@ inline const char* ArenaName(Environment e) {
 
 class BullLevelTest : public PlayTest {
  protected:
-  BullLevelTest() { RegisterBullSetups(); }
+  BullLevelTest() { RegisterLevelSetups(); }
   ~BullLevelTest() override {
     if (UiSystem::Get().IsPointerDown(kMousePointerId))
       UiSystem::Get().PointerUp(kMousePointerId, {});

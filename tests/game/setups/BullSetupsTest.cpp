@@ -45,8 +45,8 @@ TEST_P(BullLevelBuildTest, TheArenaTheBullAndTheMissionAreSetUp) {
   EXPECT_EQ(Shown(gm().streetEnv), street);
   ASSERT_TRUE(gm().bullObj);
   EXPECT_EQ(gm().bullObj->name(), "Bull2");
-  const Pose pose =
-      street ? gm().levelInfo[0].bullPos : gm().stadiumBullLevelInfo[0].bullInstantiatePos;
+  const Pose pose = street ? gm().CurrentRecord<LevelInfo>()->bullPos
+                           : gm().CurrentRecord<StadiumBullLevelInfo>()->bullInstantiatePos;
   EXPECT_TRUE(Near(gm().bullObj->transform().position(), pose.position, 1e-3f));
   ASSERT_NE(gm().bullObj->GetComponent<CharacterControl>(), nullptr);
 
@@ -104,7 +104,7 @@ TEST_F(BullLevelTest, TheStadiumShowsOneOrTwoGiftsButNeverTheLast) {
 
 TEST_F(BullLevelTest, TheStreetPlacesTheFinishLineShowsItsGiftsAndMapsTheBull) {
   EnterBull(Environment::Street, 1);
-  const LevelInfo& record = gm().levelInfo[1];
+  const LevelInfo& record = *gm().CurrentRecord<LevelInfo>();
   ASSERT_TRUE(gm().finishLine);
   EXPECT_TRUE(Shown(gm().finishLine));
   EXPECT_TRUE(Near(gm().finishLine->transform().position(), record.endPointPos.position, 1e-3f));
@@ -129,7 +129,7 @@ TEST_F(BullLevelTest, TheStreetPlacesTheFinishLineShowsItsGiftsAndMapsTheBull) {
 
 TEST_F(BullLevelTest, StadiumPlayBringsOutThePeopleAndStartsTheClock) {
   EnterBull(Environment::Stadium, 2);
-  const StadiumBullLevelInfo& record = gm().stadiumBullLevelInfo[2];
+  const StadiumBullLevelInfo& record = *gm().CurrentRecord<StadiumBullLevelInfo>();
   ASSERT_EQ(record.humans.size(), 5u);
   Play();
   EXPECT_TRUE(Shown(gm().bullControlsPanel));
@@ -150,7 +150,7 @@ TEST_F(BullLevelTest, StadiumPlayBringsOutThePeopleAndStartsTheClock) {
 
 TEST_F(BullLevelTest, StreetPlaySendsEachPersonDownItsPathOnTheMap) {
   EnterBull(Environment::Street, 4);
-  const LevelInfo& record = gm().levelInfo[4];
+  const LevelInfo& record = *gm().CurrentRecord<LevelInfo>();
   Play();
   EXPECT_TRUE(Shown(gm().bullControlsPanel));
   const std::vector<HumanController*> people = People();
@@ -257,8 +257,8 @@ TEST_F(BullLevelTest, TheStreetTargetIsTheNumberOfPeopleWhateverTheFileSays) {
 
   EnterBull(Environment::Street);
   content::SetContentRoot(HS_SOURCE_ROOT);
-  ASSERT_EQ(gm().levelInfo[0].persons.size(), 3u);
-  EXPECT_EQ(gm().levelInfo[0].targetKills, 3);
+  ASSERT_EQ(gm().CurrentRecord<LevelInfo>()->persons.size(), 3u);
+  EXPECT_EQ(gm().CurrentRecord<LevelInfo>()->targetKills, 3);
   EXPECT_EQ(TextOf(gm().killsText), "0     3");
   Play();
   for (int i = 0; i < 3; ++i) gm().CivilianKill();
@@ -333,7 +333,7 @@ TEST_F(BullLevelTest, ARunnerReachingTheFinishLineFailsTheStreet) {
 
 TEST_F(BullLevelTest, IdlingInTheStadiumEndsInTheExtraTimeOfferAndDecliningIsTimesUp) {
   EnterBull(Environment::Stadium);
-  const int levelTime = gm().stadiumBullLevelInfo[0].levelTime;
+  const int levelTime = gm().CurrentRecord<StadiumBullLevelInfo>()->levelTime;
   Play();
   world.RunSeconds(static_cast<float>(levelTime) - 1);
   EXPECT_FALSE(Shown(gm().addTimePanel));

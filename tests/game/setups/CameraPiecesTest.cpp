@@ -54,7 +54,7 @@ class CameraPieces : public WorldTest {
     StadiumPlayerLevelInfo record;
     record.cameraFlyStartPos = Pose{{0, 10, 0}};
     record.cameraFlyEndPos = Pose{{0, 10, metres}, {0, 30, 0}};
-    gm->stadiumPlayerLevelInfo.assign(1, record);
+    gm->levelRecord = record;
     gm->StartCameraFly();
   }
 
