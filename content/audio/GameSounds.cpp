@@ -28,6 +28,7 @@ GameSounds GameSounds::Build() {
   s.click = Mono("click", synth::Click());
   s.coinsCounting = Mono("coinsCounting", synth::CoinsCounting());
   s.crowdLoop = Mono("crowdLoop", synth::CrowdLoop());
+  s.hoofbeats = Mono("hoofbeats", synth::Hoofbeats());
   s.cheer = Mono("cheer", synth::Cheer());
   s.bullHit = Mono("bullHit", synth::BullHit());
   s.crash = Mono("crash", synth::Crash());
@@ -53,6 +54,7 @@ const GameSounds& GameSounds::Get() {
 
 std::vector<AudioClipPtr> GameSounds::All() const {
   std::vector<AudioClipPtr> all{menuMusic, gameplayMusic, click,        coinsCounting, crowdLoop,
+                                hoofbeats,
                                 cheer,     bullHit,       crash,        attack,        giftPick,
                                 purchase,  firework,      levelComplete};
   all.insert(all.end(), maleCries.begin(), maleCries.end());

@@ -11,8 +11,10 @@
 //   Bull    legs swing by |"walk"| (a negative walk swings them backwards); "attack" dips the
 //           head for `attackSeconds`; while "isIdle" is true the body breathes.
 //   Person  legs and arms swing by the ground speed the object moved at this frame
-//           (`runSpeed` is a full stride); while "dead" (`deadParameter`) is true the body falls flat
-//           backwards over `fallSeconds` and stays down; the body breathes when standing still.
+//           (`runSpeed` is a full stride); while "dead" (`deadParameter`) is true the whole
+//           figure (the Animator's own object, which holds every part) falls flat on its back
+//           about its feet over `fallSeconds` and stays down; the body breathes when standing
+//           still.
 //   Lever   the body tips about its local z axis towards +leverDegrees while the int "state"
 //           is 0 and towards -leverDegrees while it is 1, at leverRate degrees per second
 //           (a seesaw plank: the state says which end goes down).
@@ -150,6 +152,7 @@ class Animator : public Component {
   std::vector<Part> limbs_;
   Part body_;
   Part head_;
+  Quat restRotation_{1, 0, 0, 0};  // the Animator's own object, which the fall turns
   bool captured_ = false;
   Vec3 lastPosition_{0};
   float phase_ = 0;
