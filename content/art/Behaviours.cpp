@@ -2,6 +2,8 @@
 
 #include "content/art/ArtPrefabs.h"
 #include "content/art/Teams.h"
+#include "content/audio/GameSounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
 #include "game/actors/AIBullController.h"
 #include "game/actors/CharacterControl.h"
@@ -16,6 +18,13 @@ void AttachBullBehaviour(GameObject& bull, const BullLook& look) {
   control.rotateSpeed = look.rotateSpeed;
   // Brakes a charge to a halt within its ten frames from full speed.
   control.stopSpeed = look.forwardSpeed / 10;
+  // The gallop plays all along; the controller turns it up with the bull's speed.
+  GameObject& feet = CreateGameObject("Footsteps", &bull.transform());
+  auto& footsteps = feet.AddComponent<AudioSource>();
+  footsteps.SetClip(GameSounds::Get().hoofbeats);
+  footsteps.SetLoop(true);
+  footsteps.SetVolume(0);
+  control.footstepAudioSource = footsteps;
 }
 
 void AttachComputerBullBehaviour(GameObject& bull, const BullLook&) {

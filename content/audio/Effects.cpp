@@ -141,6 +141,28 @@ Buffer CrowdLoop() {
   return out;
 }
 
+Buffer Hoofbeats() {
+  Rng rng(0x686F6F66u);
+  // Four strides of a gallop, each four hooves close together and a gap for the flight.
+  constexpr float kStride = 0.42f, kFold = 0.3f;
+  constexpr int kStrides = 4;
+  constexpr float kHooves[] = {0, 0.075f, 0.14f, 0.2f};
+  Buffer out(Frames(kStride * kStrides + kFold));
+  for (int stride = 0; stride < kStrides; ++stride) {
+    for (float hoof : kHooves) {
+      const float at = kStride * static_cast<float>(stride) + hoof + rng.Range(0.0f, 0.012f);
+      const float weight = rng.Range(0.7f, 1.0f);
+      Thump(out, at, 130, 55, 0.035f, weight);
+      Burst(out, rng, at, rng.Range(700.0f, 1100.0f), 0.9f, 0.03f, 0.5f * weight);  // dirt
+    }
+  }
+  RemoveDc(out);
+  FoldLoop(out, Frames(kFold));
+  SubtractMean(out);
+  Scale(out, kPeak / std::max(1e-9f, PeakOf(out)));
+  return out;
+}
+
 Buffer Cheer() {
   Rng rng(0x63686572u);
   constexpr float kLength = 2.6f;

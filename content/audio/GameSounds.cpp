@@ -36,6 +36,7 @@ constexpr Slot kSlots[] = {{"menuMusic", &GameSounds::menuMusic},
                            {"click", &GameSounds::click},
                            {"coinsCounting", &GameSounds::coinsCounting},
                            {"crowdLoop", &GameSounds::crowdLoop},
+                           {"hoofbeats", &GameSounds::hoofbeats},
                            {"cheer", &GameSounds::cheer},
                            {"bullHit", &GameSounds::bullHit},
                            {"crash", &GameSounds::crash},
@@ -56,6 +57,7 @@ GameSounds GameSounds::Build() {
   s.click = Mono("click", synth::Click());
   s.coinsCounting = Mono("coinsCounting", synth::CoinsCounting());
   s.crowdLoop = Mono("crowdLoop", synth::CrowdLoop());
+  s.hoofbeats = Mono("hoofbeats", synth::Hoofbeats());
   s.cheer = Mono("cheer", synth::Cheer());
   s.bullHit = Mono("bullHit", synth::BullHit());
   s.crash = Mono("crash", synth::Crash());

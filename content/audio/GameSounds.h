@@ -22,6 +22,7 @@ struct GameSounds {
   AudioClipPtr click;
   AudioClipPtr coinsCounting;  // quick coin ticks, 1.5 s
   AudioClipPtr crowdLoop;      // crowd ambience loop, 6 s
+  AudioClipPtr hoofbeats;      // a bull's gallop loop, 1.7 s
   AudioClipPtr cheer;          // crowd swell
   AudioClipPtr bullHit;        // thud and snort
   AudioClipPtr crash;          // impact and debris

@@ -15,7 +15,7 @@ namespace hs::soundcache {
 
 // Raise it with every change to what the synthesis produces: a cache of another version is
 // never read.
-inline constexpr unsigned kSynthesisVersion = 1;
+inline constexpr unsigned kSynthesisVersion = 2;
 
 // The cache file inside `folder` for the current synthesis version.
 std::filesystem::path FileIn(const std::filesystem::path& folder);

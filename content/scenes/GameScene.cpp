@@ -78,6 +78,8 @@ GameObject& BuildBullCamera() {
   follow.lookHeight = 1.2f;
   follow.speedDistance = 0.1f;
   follow.maxSpeedDistance = 2;
+  // A bull turning on the spot stays seen from behind, not side-on.
+  follow.maxHeadingLag = 10;
   bullCamera.AddComponent<CameraShake>();
   bullCamera.AddComponent<CameraShakeHook>();
   CameraRotate& orbit = bullCamera.AddComponent<CameraRotate>();
@@ -173,17 +175,36 @@ void BuildEffects(GameManager& gm) {
   gm.giftPS = &MakeBurst(
       "GiftPS", 36, {4, 50, 0.3f, 0.9f, 0.25f, 0.05f, {1, 0.85f, 0.25f, 1}, {1, 0.4f, 0.8f, 0}});
 
-  // Shown under the bull camera at a celebration; rockets rise from far ahead and below.
-  ParticleSystem& fireworks = MakeEffect(
-      "Fireworks", {30, 22, 0.7f, 2.4f, 0.9f, 0.3f, {1, 0.9f, 0.35f, 1}, {1, 0.2f, 0.45f, 0}});
-  fireworks.duration = 0.8f;
-  fireworks.emissionRate = 40;
-  fireworks.burstCount = 40;
-  fireworks.maxParticles = 800;
-  fireworks.shapeRadius = 6;
-  fireworks.randomness = 0.5f;
-  fireworks.gameObject().SetActive(false);
-  gm.fireworks = &fireworks.gameObject();
+  // Shown under the bull camera at a celebration. The root stands far below and ahead of the
+  // camera; the shells burst up in the top half of its view, nearer than the street's fronts
+  // across the road, large enough to read on a laptop screen.
+  GameObject& fireworks = CreateGameObject("Fireworks");
+  fireworks.SetActive(false);
+  struct Shell {
+    Vec3 at;  // from the root
+    float cycle;
+    Vec4 colour;
+  };
+  constexpr Shell kShells[] = {
+      {{-4.5f, 23.2f, -10}, 1.3f, {1, 0.85f, 0.3f, 1}},
+      {{4, 23.8f, -9}, 1.55f, {1, 0.3f, 0.45f, 1}},
+      {{0.5f, 24.2f, -7}, 1.8f, {0.45f, 0.8f, 1, 1}},
+      {{-1.5f, 22.2f, -9}, 2.05f, {0.6f, 1, 0.4f, 1}},
+      {{2.5f, 22, -11}, 1.15f, {1, 0.55f, 1, 1}},
+  };
+  for (const Shell& s : kShells) {
+    ParticleSystem& shell = MakeEffect("Shell", {9, 180, 0.2f, 1.4f, 0.32f, 0.12f, s.colour,
+                                                 {s.colour.r, s.colour.g, s.colour.b, 0}});
+    shell.transform().SetParent(&fireworks.transform(), false);
+    shell.transform().SetLocalPosition(s.at);
+    shell.duration = s.cycle;
+    shell.emissionRate = 0;
+    shell.burstCount = 90;
+    shell.maxParticles = 200;
+    shell.drag = 1.5f;
+    shell.randomness = 0.2f;
+  }
+  gm.fireworks = &fireworks;
 }
 
 // Every HUD object the hub refers to, filled while the HUD is built.

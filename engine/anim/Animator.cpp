@@ -115,6 +115,7 @@ void Animator::Capture() {
     hasIK_ = hasIK_ || (limb.upper && limb.lower && limb.end);
   }
   ownRest_ = transform().localPosition();
+  restRotation_ = transform().localRotation();
   captured_ = true;
 }
 
@@ -136,6 +137,7 @@ void Animator::Restore() {
     rest(parts.end);
     parts.solved = false;
   }
+  transform().SetLocalRotation(restRotation_);
 }
 
 void Animator::RestIKLimbs() {
@@ -294,13 +296,17 @@ void Animator::Pose(float frameDt) {
   }
 
   const bool dead = rig == Rig::Person && GetBool(deadParameter);
-  if (dead) fall_ = std::min(1.0f, fall_ + (fallSeconds > 0 ? dt / fallSeconds : 1));
+  if (dead) {
+    fall_ = std::min(1.0f, fall_ + (fallSeconds > 0 ? dt / fallSeconds : 1));
+    // The figure goes down in one piece: head, arms and legs hang from the model, so turning
+    // the body part alone would leave them standing.
+    transform().SetLocalRotation(restRotation_ *
+                                 glm::angleAxis(glm::radians(-90.0f * SmoothStep(fall_)), kRight));
+  }
   if (!body_.object) return;
   const bool idle = rig == Rig::Bull ? GetBool("isIdle") : std::abs(gait) < kStandingGait;
   const float breath = idle && !dead ? breathDepth * std::sin(clock_ * kBreathRate) : 0;
   body_.object->transform().SetLocalPosition(body_.restPosition + kUp * breath);
-  body_.object->transform().SetLocalRotation(
-      body_.restRotation * glm::angleAxis(glm::radians(-90.0f * SmoothStep(fall_)), kRight));
 }
 
 }  // namespace hs

@@ -11,10 +11,11 @@
 //   Bull    legs swing by |"walk"| (a negative walk swings them backwards); "attack" dips the
 //           head for `attackSeconds`; while "isIdle" is true the body breathes.
 //   Person  legs and arms swing by the ground speed the object moved at this frame
-//           (`runSpeed` is a full stride); while "dead" (`deadParameter`) is true the body falls flat
-//           backwards over `fallSeconds` and stays down; the body breathes when standing still.
-//           While "InAir" is true the legs split and the arms reach up (a jump); while the
-//           int "dancing" is 1, 2 or 3 one of three dances replaces the stride (arms waving
+//           (`runSpeed` is a full stride); while "dead" (`deadParameter`) is true the whole
+//           figure (the Animator's own object, which holds every part) falls flat on its back
+//           about its feet over `fallSeconds` and stays down; the body breathes when standing
+//           still. While "InAir" is true the legs split and the arms reach up (a jump); while
+//           the int "dancing" is 1, 2 or 3 one of three dances replaces the stride (arms waving
 //           overhead, arms pumping with a twist of the hips, arms out with high kicks), the
 //           whole model bouncing to the beat.
 //   Lever   the body tips about its local z axis towards +leverDegrees while the int "state"
@@ -160,6 +161,7 @@ class Animator : public Component {
   Vec3 ownRest_{0};      // this object's local position, where a dance bounces from
   Part body_;
   Part head_;
+  Quat restRotation_{1, 0, 0, 0};  // the Animator's own object, which the fall turns
   bool captured_ = false;
   Vec3 lastPosition_{0};
   float phase_ = 0;

@@ -72,6 +72,10 @@ void CharacterControl::FixedUpdate() {
   Run();
 }
 
+void CharacterControl::OnDisable() {
+  if (footstepAudioSource) footstepAudioSource->SetVolume(0);
+}
+
 void CharacterControl::ReadInput() {
   const Vec3 stick = VirtualJoystick::inputVector;
   forwardInput = stick.z;

@@ -65,6 +65,8 @@ class CharacterControl : public Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  // A bull frozen for its celebration must not gallop on at its last speed.
+  void OnDisable() override;
   void OnTriggerEnter(Collider& other) override;
   void OnCollisionEnter(const Collision& collision) override;
 

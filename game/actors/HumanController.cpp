@@ -134,6 +134,11 @@ void HumanController::OnCollisionEnter(const Collision& collision) {
 
 void HumanController::Fall(const Collision& collision) {
   dead_ = true;
+  // Facing the bull, the fall onto the back goes the way the throw does.
+  Vec3 away = collision.contacts.front().normal;
+  away.y = 0;
+  away = glm::length(away) > 1e-4f ? glm::normalize(away) : transform().forward() * -1.0f;
+  transform().SetRotation(LookRotation(-away));
   if (agent) agent->speed = 0;
   if (animator) {
     animator->SetBool(kDead, true);
@@ -153,10 +158,11 @@ void HumanController::Fall(const Collision& collision) {
   if (auto* body = gameObject().GetComponent<Rigidbody>()) {
     body->SetKinematic(false);
     if (hasLimbs) body->SetUseGravity(fallsWithGravity_);
-    body->SetConstraints(RigidbodyConstraints::None);
+    // Free to slide and fly, but not to turn: the body's centre of mass is its origin at the
+    // feet, so a free body would stand itself back up once the figure lies down.
+    body->SetConstraints(RigidbodyConstraints::FreezeRotation);
     body->SetDrag(kFallenDrag);
-    body->AddForce(collision.contacts.front().normal * kThrowForce, ForceMode::Force);
-    body->AddForce(kUp * kLiftForce, ForceMode::Force);
+    body->AddForce(away * kThrowSpeed + kUp * kLiftSpeed, ForceMode::VelocityChange);
   }
   if (speedRoutine) StopRoutine(speedRoutine);
 

@@ -9,8 +9,8 @@
 // sends it to the next point, after the last one back to the first. Entering the "FailPoint"
 // finish line fails the level.
 //
-// Struck by a collider tagged "Head" (the bull's head): it cries once, is thrown away from
-// the bull and falls; its marker leaves the minimap 2 s later, and a stadium person is
+// Struck by a collider tagged "Head" (the bull's head): it cries once, turns to face the bull
+// and is thrown a few metres away from it, falling on its back as one figure; its marker leaves the minimap 2 s later, and a stadium person is
 // removed 5 s later. Nothing reaches a fallen person any more.
 //
 // Falling: the agent lets go and the limbs take over. Every collider in the person's tree
@@ -51,8 +51,10 @@ class HumanController : public Component {
   static constexpr float kTriggerHideSeconds = 2;
   static constexpr float kMarkerHideSeconds = 2;
   static constexpr float kStadiumRemoveSeconds = 5;
-  static constexpr float kThrowForce = 5000;
-  static constexpr float kLiftForce = 1000;
+  // The throw of a hit, as a change of velocity: the same flight for any body mass and any
+  // physics step length.
+  static constexpr float kThrowSpeed = 4;  // m/s away from the bull
+  static constexpr float kLiftSpeed = 3;  // m/s upwards
   static constexpr float kFallenDrag = 2;
 
   // Every Rigidbody in the person's tree becomes kinematic when `active` is false (dynamic

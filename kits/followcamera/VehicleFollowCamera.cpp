@@ -99,20 +99,29 @@ void VehicleFollowCamera::LateUpdate() {
   if (dt <= 0) return;
 
   const Vec3 targetPosition = tt.position();
+  const Vec3 pivot = lastTargetPosition_;
   const float groundSpeed = HorizontalLength(targetPosition - lastTargetPosition_) / dt;
   speed_ += (groundSpeed - speed_) * (1 - std::exp(-4.0f * dt));
   lastTargetPosition_ = targetPosition;
 
   const float previousHeading = targetHeading_;
+  const float previousSwing = heading_;
   targetHeading_ += DeltaDegrees(targetHeading_, HeadingOf(tt.forward(), targetHeading_));
   heading_ = Lag(heading_, previousHeading, targetHeading_, rotationDamping, dt);
+  const float maxLag = std::clamp(maxHeadingLag, 0.0f, 180.0f);
+  heading_ = std::clamp(heading_, targetHeading_ - maxLag, targetHeading_ + maxLag);
   // Keep both angles near zero without changing their difference.
   const float wrap = 360.0f * std::round(targetHeading_ / 360.0f);
   targetHeading_ -= wrap;
   heading_ -= wrap;
 
+  // The swing turns the camera and its last goal round the target at once; only what is
+  // left (the target's travel) goes through the position lag.
+  const Quat swing = glm::angleAxis(glm::radians(heading_ + wrap - previousSwing), kUp);
+  const Vec3 carried = pivot + swing * (transform().position() - pivot);
+  const Vec3 carriedGoal = pivot + swing * (lastDesired_ - pivot);
   const Vec3 desired = DesiredPosition(tt, heading_);
-  const Vec3 position = Lag(transform().position(), lastDesired_, desired, positionDamping, dt);
+  const Vec3 position = Lag(carried, carriedGoal, desired, positionDamping, dt);
   lastDesired_ = desired;
 
   const Quat aim = LookRotation(LookPoint(tt) - position);

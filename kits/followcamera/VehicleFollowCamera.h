@@ -1,7 +1,8 @@
 #pragma once
 // A chase camera for things that drive: it sits `distance` metres behind its target's heading
 // and `height` metres above it, swings round when the target turns, and aims a little ahead of
-// it. Put it on the camera's object.
+// it. Put it on the camera's object. The swing carries the camera round its target rigidly;
+// the position damping only smooths the target's travel.
 //
 // Damping values are rates in 1/s: each is the speed at which a lag decays (a lag shrinks to
 // 1/e in 1/k seconds); 0 means no lag at all. The filters are solved exactly over each frame,
@@ -29,6 +30,9 @@ class VehicleFollowCamera : public Component {
   float positionDamping = 5;  // how fast the camera closes on its place behind the target
   float rotationDamping = 3;  // how fast it swings round to the target's heading
   float lookDamping = 12;     // how fast its aim follows the look point
+  // The swing never falls further behind the target's heading than this, in degrees, so a
+  // target turning on the spot is still seen from behind.
+  float maxHeadingLag = 180;
 
   // Pulls back at speed: `speedDistance` metres per m/s of the target's speed over the ground,
   // never more than `maxSpeedDistance` metres.

@@ -12,6 +12,7 @@ Buffer LevelCompleteFanfare();
 Buffer Click();
 Buffer CoinsCounting();
 Buffer CrowdLoop();
+Buffer Hoofbeats();  // a bull's gallop, a mono loop
 Buffer Cheer();
 Buffer BullHit();
 Buffer Crash();

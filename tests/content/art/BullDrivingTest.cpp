@@ -2,7 +2,9 @@
 // climbs the kerb, the barrier holds it, its head smashes a prop and its body picks up a gift.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"
+#include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
 #include "game/camera/VirtualJoystick.h"
 #include "tests/content/art/ContentTest.h"
@@ -34,6 +36,27 @@ TEST_F(BullDriving, ClimbsTheKerbOntoThePavement) {
   EXPECT_GT(p.x, art::Street::kRoadHalfWidth + 0.8f);
   EXPECT_NEAR(p.y, art::Street::kPavementHeight, 0.1f);
   EXPECT_GT(p.z, 12.0f);
+}
+
+TEST_F(BullDriving, ItsGallopLoopsLouderTheFasterItRuns) {
+  LoadArenas(true, false);
+  GameObject& bull = Drive({0, 0, 0}, 0);
+  auto& control = *bull.GetComponent<CharacterControl>();
+  ASSERT_TRUE(control.footstepAudioSource);
+  const AudioSource& feet = *control.footstepAudioSource;
+  struct Case {
+    float stick, volume;
+  };
+  for (const Case c : {Case{1, 1}, Case{0.5f, 0.5f}, Case{0, 0}}) {
+    VirtualJoystick::inputVector = {0, 0, c.stick};
+    world.RunSeconds(0.3f);
+    EXPECT_NEAR(feet.volume(), c.volume, 0.05f) << "stick " << c.stick;
+    EXPECT_TRUE(feet.isPlaying() && feet.loop()) << "the loop sounds on, only its volume moves";
+  }
+  VirtualJoystick::inputVector = {0, 0, 1};
+  world.RunSeconds(0.3f);
+  control.SetEnabled(false);  // as a won level freezes it
+  EXPECT_EQ(feet.volume(), 0);
 }
 
 TEST_F(BullDriving, TheBarrierKeepsAChargingBullInTheRing) {
@@ -71,9 +94,15 @@ TEST_F(BullDriving, ItsHeadKnocksDownAPersonStandingInTheWay) {
   auto& control = *person.GetComponent<HumanController>();
   control.environment = Environment::Street;  // no path: it stands and waits
   Drive(o, 0);
-  world.RunSeconds(1.5f);
+  world.RunSeconds(2.0f);
   EXPECT_TRUE(control.isDead());
-  EXPECT_GT(person.transform().position().z, o.z + 12.5f) << "thrown away from the bull";
+  EXPECT_GT(person.transform().position().z, o.z + 14.5f) << "thrown metres away from the bull";
+  // The whole figure lies on the road, not a torso dropped off a standing body.
+  for (const char* part : {"Head", "ArmL", "ArmR", "LegL", "LegR"}) {
+    const Transform* t = person.transform().Find(std::string("Model/") + part);
+    ASSERT_NE(t, nullptr) << part;
+    EXPECT_LT(t->position().y - o.y, 0.5f) << part << " is down";
+  }
 }
 
 }  // namespace

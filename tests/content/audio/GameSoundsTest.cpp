@@ -50,6 +50,7 @@ const std::map<std::string, Expected>& Intended() {
       {"menuMusic", {8, 16, 2}},          {"gameplayMusic", {8, 16, 2}},
       {"click", {0.02f, 0.12f, 1}},       {"coinsCounting", {1.3f, 1.7f, 1}},
       {"crowdLoop", {4, 10, 1}},          {"cheer", {1.5f, 4, 1}},
+      {"hoofbeats", {1, 3, 1}},
       {"bullHit", {0.4f, 1.2f, 1}},       {"crash", {0.8f, 2, 1}},
       {"attack", {0.6f, 1.5f, 1}},        {"giftPick", {0.4f, 1, 1}},
       {"purchase", {0.5f, 1.3f, 1}},      {"firework", {1.5f, 3.5f, 1}},
@@ -98,7 +99,7 @@ TEST(GameSounds, EveryClipIsAudibleCleanAndOfItsIntendedLength) {
 
 TEST(GameSounds, LoopsRunOnFromTheirLastFrameIntoTheirFirst) {
   for (const AudioClipPtr& clip :
-       {Sounds().menuMusic, Sounds().gameplayMusic, Sounds().crowdLoop}) {
+       {Sounds().menuMusic, Sounds().gameplayMusic, Sounds().crowdLoop, Sounds().hoofbeats}) {
     for (int c = 0; c < clip->channels(); ++c) {
       SCOPED_TRACE(clip->name() + " channel " + std::to_string(c));
       const auto x = Channel(*clip, c);

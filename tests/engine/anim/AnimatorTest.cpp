@@ -87,17 +87,28 @@ TEST_F(AnimatorTest, AttackDipsTheHeadOnceAndConsumesTheTrigger) {
   EXPECT_NEAR(PitchFrom(Of(a.head), Quat(1, 0, 0, 0)), 0, 1e-3f);
 }
 
-TEST_F(AnimatorTest, ADeadPersonFallsFlatAndStaysDownUntilTheAnimatorLetsGo) {
+TEST_F(AnimatorTest, ADeadPersonFallsFlatInOnePieceAndStaysDownUntilTheAnimatorLetsGo) {
   Animator& a = Model(Animator::Rig::Person);
+  // Standing parts at their heights: every one of them must go down, not the body alone.
+  Of(a.body).SetLocalPosition({0, 1.1f, 0});
+  Of(a.head).SetLocalPosition({0, 0.45f, 0});
+  Of(a.legsA[0]).SetLocalPosition({-0.1f, 0.9f, 0});
+  Of(a.legsB[0]).SetLocalPosition({0.1f, 0.9f, 0});
   world.RunFrames(1);
   a.SetBool("dead", true);
   world.RunSeconds(a.fallSeconds + 0.1f);
   EXPECT_EQ(a.fallAmount(), 1);
-  EXPECT_NEAR(PitchFrom(Of(a.body), Quat(1, 0, 0, 0)), -90, 0.5f) << "flat on its back";
+  EXPECT_NEAR(PitchFrom(a.transform(), Quat(1, 0, 0, 0)), -90, 0.5f) << "flat on its back";
+  for (const Ref<GameObject>& part : {a.body, a.head, a.legsA[0], a.legsB[0]}) {
+    const Vec3 p = Of(part).position();
+    EXPECT_NEAR(p.y, 0, 0.05f) << part->name() << " lies on the ground";
+    EXPECT_LT(p.z, -0.8f) << part->name() << " lies behind the feet";
+  }
   world.RunSeconds(1);
-  EXPECT_NEAR(PitchFrom(Of(a.body), Quat(1, 0, 0, 0)), -90, 0.5f);
+  EXPECT_NEAR(PitchFrom(a.transform(), Quat(1, 0, 0, 0)), -90, 0.5f);
   a.SetEnabled(false);
-  EXPECT_NEAR(PitchFrom(Of(a.body), Quat(1, 0, 0, 0)), 0, 1e-3f) << "rest pose back";
+  EXPECT_NEAR(PitchFrom(a.transform(), Quat(1, 0, 0, 0)), 0, 1e-3f) << "rest pose back";
+  EXPECT_NEAR(Of(a.head).position().y, 1.55f, 1e-3f);
 }
 
 TEST_F(AnimatorTest, APersonsStrideFollowsHowFastItMoves) {

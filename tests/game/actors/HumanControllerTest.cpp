@@ -247,7 +247,8 @@ TEST_P(KnockedDown, APersonCriesOnceFallsAndLeavesTheMap) {
   EXPECT_TRUE(person.animator->GetBool("dead"));
   EXPECT_EQ(person.animator->transform().localPosition(), Vec3(0));
   EXPECT_EQ(person.gameObject().GetComponent<Rigidbody>()->constraints(),
-            RigidbodyConstraints::None);
+            RigidbodyConstraints::FreezeRotation)
+      << "it lies as it fell";
   EXPECT_FLOAT_EQ(person.gameObject().GetComponent<Rigidbody>()->drag(), 2);
   EXPECT_GT(person.transform().position().z, 0.3f) << "thrown away from the bull";
   EXPECT_EQ(gm->killsCounter, 0) << "the bull counts its kills, not the person";

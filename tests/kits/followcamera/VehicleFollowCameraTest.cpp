@@ -201,5 +201,25 @@ TEST(VehicleFollowCameraSpeed, PullsBackWithSpeedUpToItsLimit) {
   EXPECT_NEAR(SettledGap(0, 1.0f), 7.0f, 1e-3f);           // standing still: the plain distance
 }
 
+// Degrees between straight behind a target turning on the spot at 100 deg/s and where the
+// camera stands, after two seconds of it.
+float SpinLag(float maxHeadingLag) {
+  World w;
+  Rig rig([](double t) { return Pose{Vec3(0), float(t) * 100}; });
+  rig.camera.maxHeadingLag = maxHeadingLag;
+  rig.camera.SnapToTarget();
+  w.RunSeconds(2);
+  const Vec3 behind = -rig.car.transform().forward();
+  Vec3 at = rig.cam().position() - rig.car.transform().position();
+  at.y = 0;
+  return AngleBetween(behind, at);
+}
+
+TEST(VehicleFollowCameraSpin, ATargetTurningOnTheSpotIsSeenFromBehind) {
+  // Only the swing lags (100 deg/s over a damping of 3/s): the position adds nothing to it.
+  EXPECT_NEAR(SpinLag(180), 100.0f / 3, 1.0f);
+  EXPECT_LE(SpinLag(10), 10.01f);
+}
+
 }  // namespace
 }  // namespace hs
