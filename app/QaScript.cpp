@@ -248,7 +248,9 @@ bool QaScript::Click(const QaStep& step) {
   GameObject* target = FindGameObject(step.text);
   if (!target) return Fail("no active object is named \"" + step.text + "\"");
   const RectTransform* rect = target->GetComponent<RectTransform>();
-  if (!rect || !target->GetComponent<IPointerClickHandler>())
+  // A slider takes presses rather than clicks: a press at its centre sets it halfway.
+  if (!rect || (!target->GetComponent<IPointerClickHandler>() &&
+                !target->GetComponent<IPointerDownHandler>()))
     return Fail("\"" + step.text + "\" is not a clickable UI object");
   if (const Selectable* s = target->GetComponent<Selectable>(); s && !s->IsInteractable())
     return Fail("\"" + step.text + "\" is not interactable");

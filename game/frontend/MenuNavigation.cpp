@@ -81,8 +81,11 @@ void MenuNavigation::EnsureFocus() {
 }
 
 void MenuNavigation::Move(Direction direction) {
+  // The first press only shows where the focus is.
+  const bool revealing = !keyboardMode_;
   keyboardMode_ = true;
   EnsureFocus();
+  if (revealing) return;
   Selectable* from = focused_.Get();
   if (!from) return;
   if (auto* slider = dynamic_cast<Slider*>(from);

@@ -4,7 +4,8 @@
 // focused button (flips a toggle), left and right move a focused slider by a tenth, and Esc,
 // Backspace or B go back one panel.
 //
-// Only what a pointer could press is focusable: active, interactable widgets whose centre is
+// The first arrow press after the mouse was used only shows the focus (on the top-left
+// widget of the panel on top). Only what a pointer could press is focusable: active, interactable widgets whose centre is
 // not covered by something else, so an open dialog keeps the focus inside it. The focus ring
 // shows from the first key or pad press until the mouse is used again.
 //
