@@ -91,7 +91,7 @@ void AnimatorIK::Update() {
     agent->SetEnabled(false);
     if (animator) animator->SetBool(kIdle, true);
     Log::Info("Rider {}: escaped", p_number);
-    if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(0);
+    if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(FailReason::LevelFailed);
   }
 }
 

@@ -111,7 +111,7 @@ void HumanController::OnTriggerEnter(Collider& other) {
     Invoke("EnableCollider", kTriggerHideSeconds, &HumanController::EnableCollider);
     GetTargetStreet();
   } else if (object.CompareTag(StaticObjects::FailPoint)) {
-    if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(0);
+    if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(FailReason::LevelFailed);
   }
 }
 

@@ -194,7 +194,7 @@ void HumanPlayer::InvokeRagdoll() {
 }
 
 void HumanPlayer::InvokeFail() {
-  if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(0);
+  if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(FailReason::LevelFailed);
 }
 
 void HumanPlayer::CentreOnHips() {

@@ -182,7 +182,7 @@ void SeesawTour::InvokeForce() {
 }
 
 void SeesawTour::InvokeFail() {
-  if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(0);
+  if (GameManager* gm = GameManager::instance.Get()) gm->MissionFail(FailReason::LevelFailed);
 }
 
 }  // namespace hs

@@ -193,7 +193,7 @@ Routine GameManager::TimerRoutine() {
 void GameManager::TimeUp() {
   if (setup_ && setup_->HandleTimeUp(*this)) return;
   if (isTimeAdded) {
-    MissionFail(1);
+    MissionFail(FailReason::TimesUp);
     return;
   }
   if (isGameOver) return;
@@ -212,7 +212,7 @@ void GameManager::Update() {
       MissionComplete();
       break;
     case DebugKey::Fail:
-      MissionFail(1);
+      MissionFail(FailReason::TimesUp);
       break;
     case DebugKey::Play:
       StartGame();
@@ -345,7 +345,7 @@ void GameManager::ApplyRateUsRule() {
   db->SetGenericInt("RateUsCount", count < std::numeric_limits<int>::max() ? count + 1 : count);
 }
 
-void GameManager::MissionFail(int reason) {
+void GameManager::MissionFail(FailReason reason) {
   if (isGameOver) return;
   isGameOver = true;
   VirtualJoystick::inputVector = Vec3(0);
@@ -358,7 +358,7 @@ void GameManager::MissionFail(int reason) {
   const DatabaseManager* db = Profile();
   SetText(coinsTextGameover, "Coins: " + CounterText(db ? db->GetCoins() : 0));
   SetText(cashTextGameover, "Cash: " + CounterText(db ? db->GetCash() : 0));
-  SetText(failReasonText, reason == 1 ? "Time's Up" : "Level Failed");
+  SetText(failReasonText, std::string(FailReasonText(reason)));
   StartRoutine(MissionFailRoutine());
   AnalyticsEvents::LevelFinish(currentLevel, currentCharacterType, currentEnvironment, currentBull,
                                currentPlayer);

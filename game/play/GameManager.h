@@ -27,6 +27,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/core/Enums.h"
 #include "game/core/LevelSet.h"
+#include "game/play/LevelSession.h"
 
 namespace hs {
 
@@ -58,7 +59,7 @@ class GameManager : public Component {
   int killsCounter = 0;
   int timeLeft = 0;
   int maxLevels = 0;      // set by MissionComplete
-  int currentReward = 0;  // pending rewarded video: 0 double reward, 1 energy, 2 extra time
+  PendingReward currentReward = PendingReward::None;
   int lastSavedEnergyPoints = 0;
   std::string instructionString;
   int rateStars = 0;
@@ -192,8 +193,7 @@ class GameManager : public Component {
 
   // --- outcome --------------------------------------------------------------------------------
   void MissionComplete();
-  // 1: "Time's Up"; 0 (or anything else): "Level Failed".
-  void MissionFail(int reason);
+  void MissionFail(FailReason reason);
 
   // --- leaving --------------------------------------------------------------------------------
   void Pause();
@@ -249,7 +249,7 @@ class GameManager : public Component {
   Routine PickCounter(Ref<Text> label, int from);
   void TimeUp();
   void ApplyRateUsRule();
-  void ShowRewardedVideo(int reward, const char* rewardName);
+  void ShowRewardedVideo(PendingReward reward, const char* rewardName);
   void PaintEnergyBar(int points);
   void SetEnergyBarImageUp(int index);
   void PlayButtonClick();

@@ -158,7 +158,7 @@ Routine GameManager::MissionFailRoutine() {
 
 // --- rewarded videos -------------------------------------------------------------------------
 
-void GameManager::ShowRewardedVideo(int reward, const char* rewardName) {
+void GameManager::ShowRewardedVideo(PendingReward reward, const char* rewardName) {
   if (!RewardedVideoAvailable()) {
     Toast::Show("Video ad not available at this time");
     return;
@@ -170,18 +170,18 @@ void GameManager::ShowRewardedVideo(int reward, const char* rewardName) {
 }
 
 void GameManager::DoubleReward() {
-  ShowRewardedVideo(0, AnalyticsEvents::Reward::double_coins);
+  ShowRewardedVideo(PendingReward::DoubleReward, AnalyticsEvents::Reward::double_coins);
 }
 void GameManager::EnergyWithVideo() {
-  ShowRewardedVideo(1, AnalyticsEvents::Reward::energy);
+  ShowRewardedVideo(PendingReward::Energy, AnalyticsEvents::Reward::energy);
 }
 void GameManager::AddTimeWithVideo() {
-  ShowRewardedVideo(2, AnalyticsEvents::Reward::add_time);
+  ShowRewardedVideo(PendingReward::ExtraTime, AnalyticsEvents::Reward::add_time);
 }
 
 void GameManager::RewardUser() {
   switch (currentReward) {
-    case 2:
+    case PendingReward::ExtraTime:
       isTimeAdded = true;
       Time::SetTimeScale(1);
       StartTimer(kExtraTime);
@@ -189,7 +189,7 @@ void GameManager::RewardUser() {
       Show(gameplayPanel);
       Show(bullControlsPanel);
       break;
-    case 1:
+    case PendingReward::Energy:
       if (EnergyRefill* energy = EnergyRefill::instance.Get()) {
         energy->AddEnergyPoint(kVideoEnergy);
         energy->energyPoints = std::clamp(energy->energyPoints, 0, EnergyRefill::kMaxEnergy);
@@ -199,7 +199,7 @@ void GameManager::RewardUser() {
       Show(energyAnim4);
       Invoke("DisableEnergyAnim4", 1.5f, &GameManager::DisableEnergyAnim4);
       break;
-    case 0:
+    case PendingReward::DoubleReward:
       if (DatabaseManager* db = Profile()) {
         db->AddCoins(kCompletionCoins);
         db->AddCash(kCompletionCash);
@@ -210,8 +210,8 @@ void GameManager::RewardUser() {
       }
       Hide(doubleRewardButton);
       break;
-    default:
-      Log::Warning("GameManager: reward of unknown kind {} ignored", currentReward);
+    case PendingReward::None:
+      Log::Warning("GameManager: a reward arrived with no video started in this level; ignored");
       break;
   }
 }
@@ -219,7 +219,7 @@ void GameManager::RewardUser() {
 void GameManager::CancelAddTime() {
   Time::SetTimeScale(1);
   Hide(addTimePanel);
-  MissionFail(1);
+  MissionFail(FailReason::TimesUp);
 }
 
 // --- energy panel ----------------------------------------------------------------------------

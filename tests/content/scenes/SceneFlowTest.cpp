@@ -144,7 +144,7 @@ TEST_F(SceneFlowTest, APlayerCompletesFailsAndLeavesLevels) {
             R"({"level_no":0,"environment_type":1,"character_type":1})");
 
   // Leaving by the fail panel's home button.
-  gm().MissionFail(0);
+  gm().MissionFail(FailReason::LevelFailed);
   world.RunSeconds(3);
   ClickIn(gm().missionFailPanel, "HomeButton");
   world.RunFrames(1);

@@ -127,7 +127,7 @@ TEST_P(FailPoint, APersonReachingTheFinishLineFailsTheLevel) {
   HumanController& person = Person(Vec3(0));
   person.path = path;
   person.pathCounter = -1;
-  if (c.levelAlreadyOver) gm->MissionFail(1);  // the time ran out first
+  if (c.levelAlreadyOver) gm->MissionFail(FailReason::TimesUp);  // the time ran out first
   Box("startTrigger", StaticObjects::PathTrigger, Vec3(0, 1, 0), Vec3(1.5f, 2, 1.5f), true);
 
   ASSERT_TRUE(world.RunUntil([&] { return person.transform().position().z > 7; }, 10));

@@ -189,7 +189,7 @@ TEST_F(GameManagerTest, WatchedExtraTimeGivesThirtySecondsOnceThenTimeUpFails) {
   ASSERT_TRUE(Shown(gm().addTimePanel));
   ClickIn(gm().addTimePanel, "AddTimeButton");
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(gm().currentReward, 2);
+  EXPECT_EQ(gm().currentReward, PendingReward::ExtraTime);
   EXPECT_TRUE(gm().isTimeAdded);
   EXPECT_EQ(gm().timeLeft, 30);
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -312,7 +312,7 @@ TEST_F(GameManagerTest, NextGoesToTheFollowingLevelAndHomeAfterTheLast) {
 TEST_F(GameManagerTest, ASecondEndIsIgnored) {
   Enter(Environment::Stadium, CharacterType::Bull);
   gm().MissionComplete();
-  gm().MissionFail(0);
+  gm().MissionFail(FailReason::LevelFailed);
   gm().MissionComplete();
   EXPECT_EQ(TextOf(gm().failReasonText), "");
   EXPECT_EQ(db().GetCoins(), 2000);
@@ -321,7 +321,7 @@ TEST_F(GameManagerTest, ASecondEndIsIgnored) {
   EXPECT_TRUE(Shown(gm().missionCompletePanel));
 
   Enter(Environment::Street, CharacterType::Player);
-  gm().MissionFail(0);
+  gm().MissionFail(FailReason::LevelFailed);
   gm().MissionComplete();
   EXPECT_EQ(TextOf(gm().failReasonText), "Level Failed");
   EXPECT_EQ(db().GetCoins(), 2000);
@@ -548,7 +548,7 @@ TEST_P(FailScreenTest, TheFailScreenCountsToTheBalance) {
   Boot();
   db().AddCoins(GetParam().coins);
   Enter(Environment::Street, CharacterType::Bull);
-  gm().MissionFail(0);
+  gm().MissionFail(FailReason::LevelFailed);
   EXPECT_EQ(TextOf(gm().coinsTextGameover), "Coins: " + std::to_string(GetParam().coins));
   world.RunSeconds(1.2f);
   EXPECT_TRUE(Shown(gm().missionFailPanel));
@@ -700,7 +700,7 @@ TEST_F(RewardsTest, TheDoubleRewardPaysAgainAndRewritesTheEndScreen) {
 
   VideosWatched();
   Click(gm().missionCompletePanel, "Rim/Card/Buttons/DoubleRewardButton");
-  EXPECT_EQ(gm().currentReward, 0);
+  EXPECT_EQ(gm().currentReward, PendingReward::DoubleReward);
   EXPECT_EQ(store().GetInt("Coins"), 4000);
   EXPECT_EQ(store().GetInt("Cash"), 4000);
   EXPECT_EQ(TextOf(gm().coinsEarnedTextGameComplete), "Coins Earned: 4,000");

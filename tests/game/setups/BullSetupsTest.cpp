@@ -396,7 +396,7 @@ TEST_P(BullFailCountTest, SmallBalancesCountOneByOneLargeOnesInFiftySteps) {
   db().AddCoins(c.coins);
   EnterBull(Environment::Street);
   Play();
-  gm().MissionFail(0);
+  gm().MissionFail(FailReason::LevelFailed);
   ASSERT_TRUE(world.RunUntil([] { return Shown(gm().missionFailPanel); }, 2));
   // The panel comes with the count's first step.
   std::vector<std::string> shown{TextOf(gm().coinsTextGameover)};
