@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraRotate.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/VirtualJoystick.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/LevelCache.h"
 #include "game/core/LevelLoader.h"

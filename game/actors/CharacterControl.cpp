@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/actors/HeadHitReceiver.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "game/core/StaticObjects.h"
 #include "game/play/GameManager.h"
 #include "game/services/SoundManager.h"
@@ -77,7 +77,7 @@ void CharacterControl::OnDisable() {
 }
 
 void CharacterControl::ReadInput() {
-  const Vec3 stick = VirtualJoystick::inputVector;
+  const Vec3 stick = SteeringInput::Current().Direction();
   forwardInput = stick.z;
   turnInput = stick.x;
   if (forwardInput < 0) forwardInput *= kReverseShare;

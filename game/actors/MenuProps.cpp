@@ -6,7 +6,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "game/actors/WaypointsManager.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 
 namespace hs {
 
@@ -83,7 +83,7 @@ void HumanMainMenu::Update() {
 }
 
 void BullController::Update() {
-  const Vec3 move = VirtualJoystick::inputVector * speed * Time::deltaTime();
+  const Vec3 move = SteeringInput::Current().Direction() * speed * Time::deltaTime();
   transform().SetPosition(transform().position() + move);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/NumberText.h"
@@ -348,7 +348,7 @@ void GameManager::ApplyRateUsRule() {
 void GameManager::MissionFail(FailReason reason) {
   if (isGameOver) return;
   isGameOver = true;
-  VirtualJoystick::inputVector = Vec3(0);
+  SteeringInput::Current().Clear();
   Hide(gameplayPanel);
   Hide(humanTouchCanvas);
   Hide(bullControlsPanel);

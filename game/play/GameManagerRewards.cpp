@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/NumberText.h"
@@ -120,7 +120,7 @@ Routine GameManager::MissionCompleteRoutine() {
   Hide(gameplayPanel);
   Hide(humanTouchCanvas);
   Hide(bullControlsPanel);
-  VirtualJoystick::inputVector = Vec3(0);
+  SteeringInput::Current().Clear();
   Show(missionCompletePanel);
   PlayHooks::Call(PlayHooks::showRectangleBanner);
   co_await StaticObjects::waitOneSecond;

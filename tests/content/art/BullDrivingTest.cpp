@@ -6,7 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "tests/content/art/ContentTest.h"
 
 namespace hs::test {
@@ -14,10 +14,9 @@ namespace {
 
 class BullDriving : public ArenaTest {
  protected:
-  ~BullDriving() override { VirtualJoystick::ResetInput(); }
   GameObject& Drive(Vec3 at, float yaw) {
     GameObject& bull = Instantiate(*Prefabs::Find("Bull0"), at, EulerDegrees({0, yaw, 0}));
-    VirtualJoystick::inputVector = {0, 0, 1};
+    SteeringInput::Current().Set({0, 0, 1});
     return bull;
   }
 };
@@ -48,12 +47,12 @@ TEST_F(BullDriving, ItsGallopLoopsLouderTheFasterItRuns) {
     float stick, volume;
   };
   for (const Case c : {Case{1, 1}, Case{0.5f, 0.5f}, Case{0, 0}}) {
-    VirtualJoystick::inputVector = {0, 0, c.stick};
+    SteeringInput::Current().Set({0, 0, c.stick});
     world.RunSeconds(0.3f);
     EXPECT_NEAR(feet.volume(), c.volume, 0.05f) << "stick " << c.stick;
     EXPECT_TRUE(feet.isPlaying() && feet.loop()) << "the loop sounds on, only its volume moves";
   }
-  VirtualJoystick::inputVector = {0, 0, 1};
+  SteeringInput::Current().Set({0, 0, 1});
   world.RunSeconds(0.3f);
   control.SetEnabled(false);  // as a won level freezes it
   EXPECT_EQ(feet.volume(), 0);

@@ -28,7 +28,7 @@
 #include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
 #include "game/actors/WaypointsManager.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/StaticObjects.h"
 #include "game/play/GameManager.h"
@@ -49,7 +49,6 @@ class ActorTest : public WorldTest {
     Log::SetConsoleLevel(LogLevel::Error);
     SettingsStore::SetGlobal(SettingsStore::InMemory());
     PlayHooks::ClearAll();
-    VirtualJoystick::inputVector = Vec3(0);
     world.frameTime = 0.02f;  // one physics step per frame
     nav().SetCacheFolder(cache.path());
 
@@ -60,10 +59,10 @@ class ActorTest : public WorldTest {
     gm->bullHitPS = &MakeEffect("bullHitPS");
     gm->giftPS = &MakeEffect("giftPS");
   }
-  ~ActorTest() override {
-    VirtualJoystick::inputVector = Vec3(0);
-    Log::SetConsoleLevel(LogLevel::Info);
-  }
+  ~ActorTest() override { Log::SetConsoleLevel(LogLevel::Info); }
+
+  // Steers the bull as a stick held at `direction` would.
+  static void Steer(Vec3 direction) { SteeringInput::Current().Set(direction); }
 
   NavMeshSystem& nav() { return world.GetSystem<NavMeshSystem>(); }
   DatabaseManager& profile() { return *DatabaseManager::instance; }

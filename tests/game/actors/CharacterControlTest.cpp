@@ -43,7 +43,7 @@ TEST_P(Steering, GroundSpeedFollowsTheStickAtOnce) {
   CharacterControl& bull = Bull(Vec3(0));
   auto& footsteps = bull.gameObject().AddComponent<AudioSource>();
   bull.footstepAudioSource = footsteps;
-  VirtualJoystick::inputVector = Vec3(0, 0, c.z);
+  Steer(Vec3(0, 0, c.z));
   world.RunFrames(2);  // the first frame reads the stick, the next step moves
 
   const Vec3 start = bull.transform().position();
@@ -71,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BullInSpace, StickInsideTheDeadZoneStopsARunningBullAtOnce) {
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
   world.RunFrames(5);
   ASSERT_NEAR(bull.rb->velocity().z, 20, 1e-4f);
-  VirtualJoystick::inputVector = Vec3(0, 0, 0.01f);
+  Steer(Vec3(0, 0, 0.01f));
   world.RunFrames(2);
   EXPECT_EQ(bull.rb->velocity(), Vec3(0));
   EXPECT_TRUE(bull.animator->GetBool(StaticObjects::isIdle));
@@ -94,7 +94,7 @@ class Turning : public BullInSpace, public ::testing::WithParamInterface<TurnCas
 TEST_P(Turning, SidewaysDeflectionTurnsTheHeading) {
   const TurnCase c = GetParam();
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(c.x, 0, 0);
+  Steer(Vec3(c.x, 0, 0));
   world.RunFrames(25);  // half a second
   EXPECT_NEAR(Yaw(bull.transform()), c.degreesPerSecond * 0.5f, 1e-2f);
   EXPECT_NEAR(Yaw(bull.transform()),
@@ -119,7 +119,7 @@ TEST_P(Braking, AChargeBrakesForTenFramesThenStopsDead) {
   const float stopSpeed = GetParam();
   CharacterControl& bull = Bull(Vec3(0));
   bull.stopSpeed = stopSpeed;
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
   world.RunFrames(3);
   ASSERT_NEAR(bull.rb->velocity().z, 20, 1e-4f);
 
@@ -187,9 +187,9 @@ TEST_P(HeadRule, OnlyTheHeadKnocksDownOrShatters) {
   const Vec3 where(0, 0, c.reverse ? -4.0f : 4.0f);
   GameObject& thing = person ? Box("person", c.tag, where, Vec3(1)) : Crate(*this, where);
   Bull(Vec3(0), c.headTagged);
-  VirtualJoystick::inputVector = Vec3(0, 0, c.reverse ? -1.0f : 1.0f);
+  Steer(Vec3(0, 0, c.reverse ? -1.0f : 1.0f));
   world.RunSeconds(0.9f);  // reversing covers 4.5 m: into the thing
-  VirtualJoystick::inputVector = Vec3(0);
+  Steer(Vec3(0));
   world.RunSeconds(1.2f);
 
   if (person) {
@@ -216,13 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BullInSpace, APersonHitStopsTheBullForASecondWithEffectsAndCheer) {
   Box("person", StaticObjects::Human, Vec3(0, 0, 4), Vec3(1));
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
   ASSERT_TRUE(world.RunUntil([&] { return gm->killsCounter > 0; }, 2));
   const Vec3 hitAt = bull.transform().position();
   EXPECT_EQ(bull.rb->velocity(), Vec3(0));
   world.RunFrames(5);
   EXPECT_LE(bull.transform().position().z, hitAt.z + 1e-3f) << "the held stick drives no more";
-  VirtualJoystick::inputVector = Vec3(0);
+  Steer(Vec3(0));
   EXPECT_FALSE(bull.canRun);
   EXPECT_TRUE(gm->bullHitPS->GetComponent<ParticleSystem>()->isPlaying());
   // Midway between the surfaces of a contact the head made at 20 m/s.
@@ -240,9 +240,9 @@ TEST_F(BullInSpace, APersonHitStopsTheBullForASecondWithEffectsAndCheer) {
 TEST_F(BullInSpace, AProppedHitShattersAfterAQuarterSecondAndCrashesAtHalf) {
   GameObject& crate = Crate(*this, Vec3(0, 0, 4));
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
   ASSERT_TRUE(world.RunUntil([&] { return !bull.canRun; }, 2));
-  VirtualJoystick::inputVector = Vec3(0);
+  Steer(Vec3(0));
   EXPECT_TRUE(crate.activeSelf());
   world.RunSeconds(0.2f);
   EXPECT_TRUE(crate.activeSelf());
@@ -274,10 +274,10 @@ TEST_P(StoppedHeadHit, CountsAPersonButNotAProp) {
   GameObject& thing =
       person ? Box("person", c.tag, Vec3(0, 0, 4), Vec3(1)) : Crate(*this, Vec3(0, 0, 4));
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
   world.RunFrames(2);
   bull.Attack(false);  // stopped; the charge carries the head on into the thing
-  VirtualJoystick::inputVector = Vec3(0);
+  Steer(Vec3(0));
   world.RunFrames(10);
   world.RunSeconds(1.2f);
 
@@ -305,7 +305,7 @@ TEST_F(BullInSpace, EachGiftPaysCoinsOrCashNeverBoth) {
     gifts.push_back(&Box("gift", StaticObjects::Gift, Vec3(0, 0, 4.0f + 3.0f * i), Vec3(1), true));
   }
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
 
   int picked = 0, coinGifts = 0, cashGifts = 0;
   Vec3 firstEffectAt(0), bullAtFirst(0);
@@ -365,7 +365,7 @@ TEST_P(Upright, TheStreetBullNeverTipsOver) {
   world.RunSeconds(0.3f);
   ASSERT_TRUE(bull.canRun);
   const float before = Yaw(bull.transform());
-  VirtualJoystick::inputVector = Vec3(1, 0, 1);
+  Steer(Vec3(1, 0, 1));
   world.RunFrames(25);
   EXPECT_NEAR(Yaw(bull.transform()) - before, 50, 0.5f) << "frozen rotations still steer";
   EXPECT_GT(glm::dot(bull.rb->velocity(), bull.transform().forward()), 19.0f);
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Bull, Upright, ::testing::Bool(),
 
 TEST_F(BullInSpace, AFrozenBullStandsIdleWhateverTheStick) {
   CharacterControl& bull = Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0.5f, 0, 1);
+  Steer(Vec3(0.5f, 0, 1));
   world.RunFrames(5);
   bull.Freeze();
   EXPECT_FALSE(bull.enabled());
@@ -411,9 +411,9 @@ TEST_F(BullInSpace, ASeesawRiderIsKnockedOffAndThrownAwayFromTheBull) {
   rider.AddComponent<BoxCollider>(Vec3(1));
   auto& struck = rider.AddComponent<StruckRider>();
   Bull(Vec3(0));
-  VirtualJoystick::inputVector = Vec3(0, 0, 1);
+  Steer(Vec3(0, 0, 1));
   ASSERT_TRUE(world.RunUntil([&] { return gm->killsCounter > 0; }, 2));
-  VirtualJoystick::inputVector = Vec3(0);
+  Steer(Vec3(0));
   EXPECT_EQ(struck.hits, 1);
   EXPECT_EQ(rider.layer(), Layers::Exploder);
   EXPECT_EQ(rider.transform().parent(), &plank.transform()) << "still on the plank for 0.05 s";

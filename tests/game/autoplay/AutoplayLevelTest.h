@@ -12,7 +12,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoplayBot.h"
-#include "game/camera/VirtualJoystick.h"
 #include "game/core/DatabaseManager.h"
 #include "game/play/GameManager.h"
 #include "kits/analytics/AnalyticsService.h"
@@ -35,7 +34,6 @@ class AutoplayLevelTest : public WorldTest {
   }
   ~AutoplayLevelTest() override {
     TouchControls::ClearVirtualControls();
-    VirtualJoystick::ResetInput();
     AnalyticsService::Instance().Shutdown();
     SettingsStore::SetGlobal(nullptr);
     Time::SetTimeScale(1);

@@ -1,15 +1,13 @@
 #pragma once
 // A headless world with a 1920x1080 screen (a default canvas then has scale 1, so layout
 // units are pixels) and the window's wiring: input pointers go to the UI's event system, as
-// the game's main loop routes them. The shared stick vector and the touch controls start
-// clean in every test.
+// the game's main loop routes them. The touch controls start clean in every test.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
-#include "game/camera/VirtualJoystick.h"
 #include "kits/touchcontrols/TouchControls.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,7 +18,6 @@ inline constexpr Vec2 kScreen{1920, 1080};
 class CameraTest : public WorldTest {
  protected:
   CameraTest() {
-    VirtualJoystick::ResetInput();
     TouchControls::ClearVirtualControls();
     UiSystem::Get().SetScreenSize(int(kScreen.x), int(kScreen.y));
     input().SetScreenSize(kScreen);
@@ -31,10 +28,7 @@ class CameraTest : public WorldTest {
       if (phase == PointerPhase::Up) ui.PointerUp(id, p);
     });
   }
-  ~CameraTest() override {
-    TouchControls::ClearVirtualControls();
-    VirtualJoystick::ResetInput();
-  }
+  ~CameraTest() override { TouchControls::ClearVirtualControls(); }
 
   static Input& input() { return Input::Get(); }
   static UiSystem& ui() { return UiSystem::Get(); }

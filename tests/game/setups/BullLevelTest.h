@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "game/setups/BullSetups.h"
 #include "game/setups/LevelSetups.h"
 #include "tests/game/play/PlayTestSupport.h"
@@ -28,7 +28,6 @@ class BullLevelTest : public PlayTest {
   ~BullLevelTest() override {
     if (UiSystem::Get().IsPointerDown(kMousePointerId))
       UiSystem::Get().PointerUp(kMousePointerId, {});
-    VirtualJoystick::ResetInput();
   }
 
   GameManager& EnterBull(Environment arena, int level = 0) {

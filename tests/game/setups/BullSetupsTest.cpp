@@ -324,7 +324,7 @@ TEST_F(BullLevelTest, ARunnerReachingTheFinishLineFailsTheStreet) {
   EXPECT_NEAR(furthest, finishZ, 2.0f);
   EXPECT_EQ(TextOf(gm().failReasonText), "Level Failed");
   EXPECT_FALSE(Shown(gm().bullControlsPanel));
-  EXPECT_EQ(VirtualJoystick::inputVector, Vec3(0));
+  EXPECT_EQ(SteeringInput::Current().Direction(), Vec3(0));
   world.RunSeconds(1.2f);
   EXPECT_TRUE(Shown(gm().missionFailPanel));
   EXPECT_EQ(store().GetInt("Coins"), 0);
@@ -359,7 +359,7 @@ TEST_F(BullLevelTest, TheStickDrivesTheBullAndTheAttackButtonCharges) {
   const Vec3 start = gm().bullObj->transform().position();
   HoldStick(0, 1);
   world.RunSeconds(0.5f);
-  EXPECT_NEAR(VirtualJoystick::inputVector.z, 1.0f, 0.02f);
+  EXPECT_NEAR(SteeringInput::Current().Direction().z, 1.0f, 0.02f);
   const Vec3 forward = gm().bullObj->transform().forward();
   EXPECT_GT(glm::dot(gm().bullObj->transform().position() - start, forward), 4.0f);
   ReleaseStick();

@@ -1,36 +1,24 @@
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/VirtualJoystick.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/controls/SteeringInput.h"
 #include "kits/touchcontrols/TouchControls.h"
 
 namespace hs {
-namespace {
-
-Vec3 ClampedToUnit(Vec3 v) {
-  const float length = glm::length(v);
-  return length > 1.0f ? v / length : v;
-}
-
-}  // namespace
-
-void VirtualJoystick::ResetInput() {
-  inputVector = Vec3(0);
-  held_ = false;
-}
 
 void VirtualJoystick::Start() {
   FindImages();
 }
 
 void VirtualJoystick::OnEnable() {
-  ResetInput();
+  SteeringInput::Current().StickShown();
 }
 
 void VirtualJoystick::OnDisable() {
   // A hidden stick gets no pointer up; the keys may steer again once it is back.
-  held_ = false;
+  SteeringInput::Current().StickHidden();
 }
 
 void VirtualJoystick::FindImages() {
@@ -38,12 +26,6 @@ void VirtualJoystick::FindImages() {
   if (!joystickImg && transform().childCount() > 0) {
     joystickImg = transform().GetChild(0)->gameObject().GetComponent<UiImage>();
   }
-}
-
-void VirtualJoystick::Update() {
-  if (held_) return;
-  inputVector = ClampedToUnit(
-      Vec3(TouchControls::GetAxis("Horizontal"), 0, TouchControls::GetAxis("Vertical")));
 }
 
 void VirtualJoystick::OnPointerDown(const PointerEventData& e) {
@@ -68,14 +50,14 @@ void VirtualJoystick::Steer(const PointerEventData& e) {
   // From the lower-left corner, as fractions of the size: 0.5 is the centre.
   const float fx = (local->x - r.x) / r.width;
   const float fy = (local->y - r.y) / r.height;
-  inputVector = ClampedToUnit(Vec3(2 * fx - 1, 0, 2 * fy - 1));
-  held_ = true;
-  PlaceKnob({inputVector.x * r.width / 3, inputVector.z * r.height / 3});
+  SteeringInput& steering = SteeringInput::Current();
+  steering.Hold(Vec3(2 * fx - 1, 0, 2 * fy - 1));
+  const Vec3 held = steering.Direction();
+  PlaceKnob({held.x * r.width / 3, held.z * r.height / 3});
 }
 
 void VirtualJoystick::OnPointerUp(const PointerEventData&) {
-  inputVector = Vec3(0);
-  held_ = false;
+  SteeringInput::Current().Release();
   PlaceKnob({0, 0});
 }
 

@@ -5,7 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
+#include "game/controls/VirtualJoystick.h"
 #include "tests/game/camera/CameraTestSupport.h"
 
 namespace hs {
@@ -15,6 +16,10 @@ using test::ExpectVec3Near;
 
 constexpr float kSize = 300;
 constexpr float kDiag = 0.70710678f;
+
+Vec3 Steering() {
+  return SteeringInput::Current().Direction();
+}
 
 // A stick whose background is 300 x 300 layout units with its lower-left corner at (100, 100)
 // of the canvas, so on the 1920x1080 screen it covers x 100..400, y 680..980.
@@ -79,10 +84,10 @@ TEST_F(VirtualJoystickTest, DragGivesTheVectorAndPlacesTheKnob) {
       SCOPED_TRACE(testing::Message() << c.name << ", pivot " << pivot.x);
       ui().PointerDown(0, At({0.5f, 0.5f}));
       ui().PointerMove(0, At(c.fraction));
-      ExpectVec3Near(VirtualJoystick::inputVector, c.vector);
-      EXPECT_LE(glm::length(VirtualJoystick::inputVector), 1 + 1e-5f);
+      ExpectVec3Near(Steering(), c.vector);
+      EXPECT_LE(glm::length(Steering()), 1 + 1e-5f);
       ExpectKnob({c.vector.x * kSize / 3, c.vector.z * kSize / 3});
-      EXPECT_TRUE(VirtualJoystick::IsHeld());
+      EXPECT_TRUE(SteeringInput::Current().IsHeld());
       ui().PointerUp(0, At(c.fraction));
     }
     background->gameObject().SetActive(false);
@@ -92,7 +97,7 @@ TEST_F(VirtualJoystickTest, DragGivesTheVectorAndPlacesTheKnob) {
 TEST_F(VirtualJoystickTest, PressAloneSteersLikeADrag) {
   Build();
   ui().PointerDown(3, At({0.75f, 0.25f}));
-  ExpectVec3Near(VirtualJoystick::inputVector, {0.5f, 0, -0.5f});
+  ExpectVec3Near(Steering(), {0.5f, 0, -0.5f});
   ExpectKnob({50, -50});
 }
 
@@ -104,7 +109,7 @@ TEST_F(VirtualJoystickTest, DraggingOutsideKeepsTheDirectionOnTheKnobCircle) {
     SCOPED_TRACE(reach);
     const Vec2 dir{std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f))};
     ui().PointerMove(0, At(Vec2(0.5f) + dir * reach));
-    ExpectVec3Near(VirtualJoystick::inputVector, {dir.x, 0, dir.y});
+    ExpectVec3Near(Steering(), {dir.x, 0, dir.y});
     EXPECT_NEAR(glm::length(knob->anchoredPosition), kSize / 3, 1e-2f);
   }
 }
@@ -113,19 +118,20 @@ TEST_F(VirtualJoystickTest, ReleaseZeroesAndRecentresWherePointerGoesUp) {
   Build();
   ui().PointerDown(0, At({0.5f, 0.5f}));
   ui().PointerMove(0, At({0.9f, 0.8f}));
-  ASSERT_GT(glm::length(VirtualJoystick::inputVector), 0.5f);
+  ASSERT_GT(glm::length(Steering()), 0.5f);
   ui().PointerUp(0, At({5, 5}));  // released far outside the stick
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0});
+  ExpectVec3Near(Steering(), {0, 0, 0});
   ExpectKnob({0, 0});
-  EXPECT_FALSE(VirtualJoystick::IsHeld());
+  EXPECT_FALSE(SteeringInput::Current().IsHeld());
 }
 
 TEST_F(VirtualJoystickTest, UpRecentresEvenWithoutADrag) {
   Build();
-  VirtualJoystick::inputVector = {0.3f, 0, 0.4f};
+  SteeringInput::Current().Hold({0.3f, 0, 0.4f});
   knob->anchoredPosition = {30, 40};
+  ASSERT_TRUE(SteeringInput::Current().IsHeld());
   stick->OnPointerUp(PointerEventData{});
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0});
+  ExpectVec3Near(Steering(), {0, 0, 0});
   ExpectKnob({0, 0});
 }
 
@@ -134,7 +140,7 @@ TEST_F(VirtualJoystickTest, VectorHoldsWhileTheFingerRests) {
   ui().PointerDown(0, At({0.5f, 0.5f}));
   ui().PointerMove(0, At({0.5f, 0.9f}));
   world.RunFrames(30);
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0.8f});
+  ExpectVec3Near(Steering(), {0, 0, 0.8f});
 }
 
 TEST_F(VirtualJoystickTest, EnablingTheStickClearsTheVector) {
@@ -142,9 +148,9 @@ TEST_F(VirtualJoystickTest, EnablingTheStickClearsTheVector) {
   ui().PointerDown(0, At({0.5f, 0.5f}));
   ui().PointerMove(0, At({1, 1}));
   stick->SetEnabled(false);
-  ASSERT_GT(glm::length(VirtualJoystick::inputVector), 0.9f) << "disabling alone keeps it";
+  ASSERT_GT(glm::length(Steering()), 0.9f) << "disabling alone keeps it";
   stick->SetEnabled(true);
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0});
+  ExpectVec3Near(Steering(), {0, 0, 0});
 }
 
 TEST_F(VirtualJoystickTest, AFailedConversionChangesNothing) {
@@ -152,7 +158,7 @@ TEST_F(VirtualJoystickTest, AFailedConversionChangesNothing) {
   ui().PointerDown(0, At({0.75f, 0.5f}));
   background->SetLocalScale({0, 0});  // no area left to measure in
   ui().PointerMove(0, At({0.25f, 0.5f}));
-  ExpectVec3Near(VirtualJoystick::inputVector, {0.5f, 0, 0});
+  ExpectVec3Near(Steering(), {0.5f, 0, 0});
   ExpectKnob({50, 0});
 }
 
@@ -163,12 +169,12 @@ TEST_F(VirtualJoystickTest, MouseOnTheStickSteersAndDoesNotLookAround) {
   world.RunFrames(1);
   input().InjectMouseMove(At({0.5f, 1.0f}));
   world.RunFrames(1);
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 1});
+  ExpectVec3Near(Steering(), {0, 0, 1});
   EXPECT_TRUE(TouchControls::IsPointerClaimed(kMousePointerId));
   EXPECT_EQ(TouchControls::GetAxis("Mouse Y"), 0) << "the stick's drag is not a camera drag";
   input().InjectMouseButton(MouseButton::Left, false);
   world.RunFrames(1);
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0});
+  ExpectVec3Near(Steering(), {0, 0, 0});
 }
 
 // Keyboard and gamepad steer through the same vector while no pointer holds the stick.
@@ -201,10 +207,10 @@ TEST_F(VirtualJoystickTest, KeysAndPadFeedTheVectorWhenTheStickIsFree) {
     SCOPED_TRACE(c.name);
     c.hold(true);
     world.RunFrames(60);
-    ExpectVec3Near(VirtualJoystick::inputVector, c.vector);
+    ExpectVec3Near(Steering(), c.vector);
     c.hold(false);
     world.RunFrames(60);
-    ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0});
+    ExpectVec3Near(Steering(), {0, 0, 0});
   }
 }
 
@@ -212,23 +218,23 @@ TEST_F(VirtualJoystickTest, AHeldStickWinsOverTheKeys) {
   Build();
   input().InjectKey(Key::D, true);
   world.RunFrames(60);
-  ASSERT_NEAR(VirtualJoystick::inputVector.x, 1, 1e-3f);
+  ASSERT_NEAR(Steering().x, 1, 1e-3f);
   ui().PointerDown(0, At({0.5f, 0.5f}));
   ui().PointerMove(0, At({0.25f, 0.5f}));
   world.RunFrames(10);
-  ExpectVec3Near(VirtualJoystick::inputVector, {-0.5f, 0, 0});
+  ExpectVec3Near(Steering(), {-0.5f, 0, 0});
   ui().PointerUp(0, At({0.25f, 0.5f}));
   world.RunFrames(1);
-  ExpectVec3Near(VirtualJoystick::inputVector, {1, 0, 0});
+  ExpectVec3Near(Steering(), {1, 0, 0});
 }
 
 TEST_F(VirtualJoystickTest, HiddenStickLeavesAClearedVectorAlone) {
   Build();
   background->gameObject().SetActive(false);
-  VirtualJoystick::inputVector = Vec3(0);  // as the hub clears it at a level's end
+  SteeringInput::Current().Clear();  // as the hub clears it at a level's end
   input().InjectKey(Key::W, true);
   world.RunFrames(30);
-  ExpectVec3Near(VirtualJoystick::inputVector, {0, 0, 0});
+  ExpectVec3Near(Steering(), {0, 0, 0});
 }
 
 }  // namespace
