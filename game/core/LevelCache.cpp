@@ -14,8 +14,9 @@ const LevelSet& LevelCache::Load(const std::filesystem::path& folder) {
   LevelSet levels;
   if (!std::filesystem::is_directory(folder)) {
     Log::Warning("Level data: no level folder at {}; the level records are empty", folder.string());
-  } else if (LevelSetResult loaded = LevelLoader::LoadFolder(folder); loaded.ok()) {
-    levels = std::move(loaded.levels);
+  } else {
+    // A broken file has been logged and left its own arena and side empty; the rest plays.
+    levels = std::move(LevelLoader::LoadFolder(folder).levels);
   }
   return cache.emplace(folder, std::move(levels)).first->second;
 }

@@ -15,6 +15,8 @@ namespace {
 
 using Json = nlohmann::json;
 
+constexpr int kMaxPathPoint = 999;
+
 const char* Describe(const Json& v) {
   switch (v.type()) {
     case Json::value_t::null:
@@ -56,14 +58,13 @@ class RecordReader {
 
   std::optional<LevelLoadError> error;
 
-  void Int(const char* name, int& out, int minimum = std::numeric_limits<int>::min()) {
-    if (const Json* v = Field(name); v && ReadInt(*v, name, out) && out < minimum) {
-      Fail(name, "must be at least " + std::to_string(minimum) + ", is " + std::to_string(out));
-    }
+  void Int(const char* name, int& out, int minimum, int maximum) {
+    if (const Json* v = Field(name); v && ReadInt(*v, name, out)) InRange(name, out, minimum, maximum);
   }
-  void Ints(const char* name, std::vector<int>& out) {
-    Array(name, out,
-          [this](const Json& v, const std::string& path, int& o) { return ReadInt(v, path, o); });
+  void Ints(const char* name, std::vector<int>& out, int minimum, int maximum) {
+    Array(name, out, [=, this](const Json& v, const std::string& path, int& o) {
+      return ReadInt(v, path, o) && InRange(path, o, minimum, maximum);
+    });
   }
   void PoseField(const char* name, Pose& out) {
     if (const Json* v = Field(name)) ReadPose(*v, name, out);
@@ -116,6 +117,18 @@ class RecordReader {
     return &*it;
   }
 
+  bool InRange(const std::string& path, int value, int minimum, int maximum) {
+    if (value < minimum) {
+      return Fail(path, "must be at least " + std::to_string(minimum) + ", is " +
+                            std::to_string(value));
+    }
+    if (value > maximum) {
+      return Fail(path, "must be at most " + std::to_string(maximum) + ", is " +
+                            std::to_string(value));
+    }
+    return true;
+  }
+
   bool ReadInt(const Json& v, const std::string& path, int& out) {
     if (!v.is_number_integer()) {
       return Fail(path, std::string("expected an integer, found ") + Describe(v));
@@ -137,11 +150,17 @@ class RecordReader {
     }
     for (int i = 0; i < 3; ++i) {
       const Json& c = v[static_cast<size_t>(i)];
+      const std::string at = path + "[" + std::to_string(i) + "]";
       if (!c.is_number() || !std::isfinite(c.get<double>())) {
-        return Fail(path + "[" + std::to_string(i) + "]",
-                    std::string("expected a finite number, found ") + Describe(c));
+        return Fail(at, std::string("expected a finite number, found ") + Describe(c));
       }
-      out[i] = c.get<float>();
+      // Beyond this no arena reaches, and a float of it would round to infinity long before
+      // the physics could cope.
+      if (std::abs(c.get<double>()) > kLevelCoordinateLimit) {
+        return Fail(at, c.dump() + " is outside -" + std::to_string(int(kLevelCoordinateLimit)) +
+                            ".." + std::to_string(int(kLevelCoordinateLimit)));
+      }
+      out[i] = static_cast<float>(c.get<double>());
     }
     return true;
   }
@@ -179,6 +198,11 @@ class RecordReader {
       Fail(name, std::string("expected an array, found ") + Describe(*v));
       return;
     }
+    if (v->size() > kLevelArrayLimit) {
+      Fail(name, "has " + std::to_string(v->size()) + " entries, at most " +
+                     std::to_string(kLevelArrayLimit) + " are played");
+      return;
+    }
     out.resize(v->size());
     for (size_t i = 0; i < v->size(); ++i) {
       if (!readOne((*v)[i], std::string(name) + "[" + std::to_string(i) + "]", out[i])) return;
@@ -204,8 +228,15 @@ void ReadComputerBulls(RecordReader& r, std::vector<PrefabName>& bulls, std::vec
   r.SameLength("bullInstantiatePos", poses.size(), "bulls", bulls.size());
 }
 
+// Limits a level can be played within; beyond them a value is a typing slip, not a design.
+constexpr int kMaxReward = 1000000;
+constexpr int kMaxLevelTime = 3600;  // seconds
+constexpr int kMaxRiders = 8;        // the seesaw seats
+
+void ReadReward(RecordReader& r, int& reward) { r.Int("levelReward", reward, 0, kMaxReward); }
+
 void ReadRecord(RecordReader& r, StadiumPlayerLevelInfo& o) {
-  r.Int("levelReward", o.levelReward);
+  ReadReward(r, o.levelReward);
   ReadComputerBulls(r, o.bulls, o.bullInstantiatePos);
   r.Poses("checkPointPos", o.checkPointPos);
   r.NotEmpty("checkPointPos", o.checkPointPos.size());
@@ -217,7 +248,7 @@ void ReadRecord(RecordReader& r, StadiumPlayerLevelInfo& o) {
 }
 
 void ReadRecord(RecordReader& r, StreetPlayerLevelInfo& o) {
-  r.Int("levelReward", o.levelReward);
+  ReadReward(r, o.levelReward);
   ReadComputerBulls(r, o.bulls, o.bullInstantiatePos);
   r.PoseField("playerStartPos", o.playerStartPos);
   r.PoseField("endPointPos", o.endPointPos);
@@ -227,29 +258,32 @@ void ReadRecord(RecordReader& r, StreetPlayerLevelInfo& o) {
 }
 
 void ReadRecord(RecordReader& r, SeesawPlayerLevelInfo& o) {
-  r.Int("levelReward", o.levelReward);
-  r.Int("levelTime", o.levelTime, 1);
-  r.Int("noOfPlayers", o.noOfPlayers, 0);
+  ReadReward(r, o.levelReward);
+  r.Int("levelTime", o.levelTime, 1, kMaxLevelTime);
+  r.Int("noOfPlayers", o.noOfPlayers, 0, kMaxRiders);
   r.Prefab("bull", o.bull);
   r.PoseField("bullInstantiatePos", o.bullInstantiatePos);
 }
 
 void ReadRecord(RecordReader& r, StadiumBullLevelInfo& o) {
-  r.Int("levelReward", o.levelReward);
-  r.Int("levelTime", o.levelTime, 1);
+  ReadReward(r, o.levelReward);
+  r.Int("levelTime", o.levelTime, 1, kMaxLevelTime);
   r.PoseField("bullInstantiatePos", o.bullInstantiatePos);
   r.Poses("humanPos", o.humanPos);
   r.Prefabs("humans", o.humans);
+  r.NotEmpty("humans", o.humans.size());  // with nobody to knock down only the clock could end it
   r.SameLength("humanPos", o.humanPos.size(), "humans", o.humans.size());
 }
 
 void ReadRecord(RecordReader& r, LevelInfo& o) {
-  r.Int("levelReward", o.levelReward);
-  r.Int("targetKills", o.targetKills, 0);
-  r.Ints("pathCounter", o.pathCounter);
+  ReadReward(r, o.levelReward);
+  r.Int("targetKills", o.targetKills, 0, kLevelArrayLimit);
+  // A person's first point on its path; the walk counts on from it.
+  r.Ints("pathCounter", o.pathCounter, 0, kMaxPathPoint);
   r.PoseField("bullPos", o.bullPos);
   r.PoseField("endPointPos", o.endPointPos);
   r.Prefabs("persons", o.persons);
+  r.NotEmpty("persons", o.persons.size());
   r.SameLength("pathCounter", o.pathCounter.size(), "persons", o.persons.size());
   r.SceneObjects("targetPaths", o.targetPaths);
   r.SameLength("targetPaths", o.targetPaths.size(), "persons", o.persons.size());
@@ -259,9 +293,9 @@ void ReadRecord(RecordReader& r, LevelInfo& o) {
 }
 
 void ReadRecord(RecordReader& r, SeesawBullLevelInfo& o) {
-  r.Int("levelReward", o.levelReward);
-  r.Int("levelTime", o.levelTime, 1);
-  r.Int("noOfPlayers", o.noOfPlayers, 0);
+  ReadReward(r, o.levelReward);
+  r.Int("levelTime", o.levelTime, 1, kMaxLevelTime);
+  r.Int("noOfPlayers", o.noOfPlayers, 0, kMaxRiders);
   r.PoseField("bullInstantiatePos", o.bullInstantiatePos);
 }
 
@@ -282,6 +316,10 @@ LevelLoadResult<Record> ParseChecked(std::string_view text, std::string_view fil
   } catch (const Json::parse_error& e) {
     return Failed<Record>(
         MakeError(fileName, -1, {}, "is not valid JSON (byte " + std::to_string(e.byte) + ")"));
+  } catch (const Json::exception& e) {
+    // e.g. a number too large for a double: well-formed text the parser still cannot hold.
+    return Failed<Record>(MakeError(fileName, -1, {}, std::string("cannot be read as JSON: ") +
+                                                          e.what()));
   }
   if (!root.is_object()) {
     return Failed<Record>(
@@ -309,6 +347,12 @@ LevelLoadResult<Record> ParseChecked(std::string_view text, std::string_view fil
   }
   using Traits = LevelRecordTraits<Record>;
   const int needed = LevelCounts::For(Traits::environment, Traits::side);
+  if (result.levels.size() > kLevelArrayLimit) {
+    return Failed<Record>(MakeError(fileName, -1, "levels",
+                                    "has " + std::to_string(result.levels.size()) +
+                                        " levels, at most " + std::to_string(kLevelArrayLimit) +
+                                        " are read"));
+  }
   if (options.checkLevelCount && static_cast<int>(result.levels.size()) < needed) {
     return Failed<Record>(MakeError(fileName, -1, "levels",
                                     "has " + std::to_string(result.levels.size()) +
@@ -332,6 +376,10 @@ template <class Record>
 LevelLoadResult<Record> LoadChecked(const std::filesystem::path& file,
                                     const LevelLoader::Options& options) {
   const std::string fileName = file.filename().string();
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    return Failed<Record>(MakeError(fileName, -1, {}, "is not a file (" + file.string() + ")"));
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return Failed<Record>(MakeError(fileName, -1, {}, "cannot be read (" + file.string() + ")"));
@@ -375,17 +423,16 @@ LevelSetResult LevelLoader::LoadFolder(const std::filesystem::path& folder,
                                        const Options& options) {
   LevelSetResult r;
   ForEachLevelRecordType([&]<class Entry>() {
-    if (r.error) return;  // the first fault stops the load
     using Record = typename Entry::type;
     LevelLoadResult<Record> loaded =
         LoadChecked<Record>(folder / FileName(Entry::environment, Entry::side), options);
     if (loaded.ok()) {
       r.levels.Of<Record>() = std::move(loaded.levels);
     } else {
-      r.error = std::move(loaded.error);
+      r.errors.push_back(std::move(*loaded.error));
     }
   });
-  if (r.error) r.levels = {};
+  if (!r.errors.empty()) r.error = r.errors.front();
   return r;
 }
 

@@ -21,13 +21,17 @@
 //   PrefabName       a non-empty string naming a registered prefab (see Options)
 //   SceneObjectName  a non-empty string naming an object of the gameplay scene
 //   arrays           JSON arrays of the above; parallel arrays must have equal lengths
-// Also required: levelTime above 0, noOfPlayers and targetKills not negative, at least one
-// checkpoint, and (see Options) at least LevelCounts::For(...) levels. A field the record does
-// not have is ignored with a warning (a likely misspelling).
+// Also required: levelTime 1..3600, levelReward 0..1000000, noOfPlayers 0..8, targetKills
+// 0..100, pathCounter 0..999, at least one checkpoint, one human (stadium bull)
+// and one person (street bull), at most kLevelArrayLimit entries in any array and levels in a
+// file, coordinates within kLevelCoordinateLimit, and (see Options) at least
+// LevelCounts::For(...) levels. A field the record does not have is ignored with a warning (a
+// likely misspelling).
 //
 // The first fault stops the load of that file: the result then holds no levels and an error
-// that names the file, the level index and the field, and the message is logged. Nothing
-// throws out of the loader.
+// that names the file, the level index and the field, and the message is logged. A folder load
+// reads every file, so one broken file costs only its own arena and side. Nothing throws out
+// of the loader.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,10 +61,16 @@ struct LevelLoadResult {
 };
 
 struct LevelSetResult {
-  LevelSet levels;
-  std::optional<LevelLoadError> error;  // the first file that failed; later files are not read
-  bool ok() const { return !error.has_value(); }
+  LevelSet levels;  // every file that loaded; a failed file leaves only its own array empty
+  std::vector<LevelLoadError> errors;   // one per failed file, in the order of LevelRecordTypes
+  std::optional<LevelLoadError> error;  // the first of `errors`
+  bool ok() const { return errors.empty(); }
 };
+
+// Bounds past which level data is refused: no level has more people, bulls or points than
+// kLevelArrayLimit (each costs every frame), and no arena reaches kLevelCoordinateLimit metres.
+inline constexpr size_t kLevelArrayLimit = 100;
+inline constexpr double kLevelCoordinateLimit = 10000;
 
 namespace LevelLoader {
 

@@ -93,7 +93,6 @@ TEST_F(LevelLoaderTest, TheFixtureFolderLoadsIntoAllSixArrays) {
 
   ASSERT_EQ(s.Of<StadiumBullLevelInfo>().size(), 2u);
   EXPECT_EQ(s.Of<StadiumBullLevelInfo>()[0].humanPos[1].position, Vec3(-2.5f, 0, 6));
-  EXPECT_TRUE(s.Of<StadiumBullLevelInfo>()[1].humans.empty()) << "an empty crowd is allowed";
 
   ASSERT_EQ(s.Of<LevelInfo>().size(), 1u);
   const LevelInfo& sb = s.Of<LevelInfo>()[0];
@@ -139,7 +138,7 @@ TEST_F(LevelLoaderTest, ALevelFindsTheRecordOfItsArenaAndSide) {
     EXPECT_EQ(result.levels.Find(c.environment, c.side, c.level).index(), c.holds);
   }
   const LevelRecord second = result.levels.Find(Environment::Stadium, CharacterType::Bull, 1);
-  EXPECT_TRUE(std::get<StadiumBullLevelInfo>(second).humans.empty()) << "level 1, not level 0";
+  EXPECT_EQ(std::get<StadiumBullLevelInfo>(second).humans.size(), 1u) << "level 1, not level 0";
 }
 
 // A broken copy of one fixture: `level` is the record changed (copies of level 0 are appended
@@ -194,6 +193,24 @@ TEST_F(LevelLoaderTest, ABrokenRecordStopsTheLoadNamingFileLevelAndField) {
       {"seesaw-player.json", 0, [](Json& r) { r["bull"] = "NoSuchBull"; }, "bull",
        "not registered"},
       {"seesaw-bull.json", 0, [](Json& r) { r["levelTime"] = 0; }, "levelTime", "at least 1"},
+      // Accepted once, unplayable: nobody to knock down, a walk that counts past INT_MAX, a
+      // point a float cannot hold, a crowd that costs a second a frame, a ninth rider.
+      {"stadium-bull.json", 1,
+       [](Json& r) {
+         r["humans"] = r["humanPos"] = Json::array();
+       },
+       "humans", "at least one"},
+      {"street-bull.json", 0, [](Json& r) { r["pathCounter"][1] = 2147483647; }, "pathCounter[1]",
+       "at most 999"},
+      {"stadium-player.json", 0, [](Json& r) { r["cameraEndPos"]["position"][0] = 1e300; },
+       "cameraEndPos.position[0]", "outside"},
+      {"stadium-bull.json", 0,
+       [](Json& r) {
+         r["humans"] = Json::array();
+         for (int i = 0; i < 3000; ++i) r["humans"].push_back("FixtureCivilian");
+       },
+       "humans", "at most 100"},
+      {"seesaw-bull.json", 0, [](Json& r) { r["noOfPlayers"] = 9; }, "noOfPlayers", "at most 8"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " level " + std::to_string(c.level) + " " + c.field);
@@ -232,6 +249,7 @@ TEST_F(LevelLoaderTest, FaultsOfTheWholeFileNameTheFile) {
       {"[1, 2]", "", "expected an object"},
       {"{\"level\": []}", "levels", "missing"},
       {"{\"levels\": {}}", "levels", "expected an array"},
+      {"{\"levels\": [{\"levelTime\": 1e400}]}", "", "cannot be read as JSON"},
   };
   for (const FileCase& c : cases) {
     auto r = LevelLoader::Parse<SeesawBullLevelInfo>(c.text, "seesaw-bull.json", FixtureOptions());
@@ -249,6 +267,30 @@ TEST_F(LevelLoaderTest, FaultsOfTheWholeFileNameTheFile) {
   auto missing = LevelLoader::LoadFile<LevelInfo>(dir.path() / "street-bull.json");
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error->message.find("cannot be read"), std::string::npos);
+
+  std::filesystem::create_directory(dir.path() / "seesaw-bull.json");
+  auto folder = LevelLoader::LoadFile<SeesawBullLevelInfo>(dir.path() / "seesaw-bull.json");
+  ASSERT_FALSE(folder.ok());
+  EXPECT_NE(folder.error->message.find("is not a file"), std::string::npos)
+      << folder.error->message;
+}
+
+// One broken file must not take the other arenas and sides down with it.
+TEST_F(LevelLoaderTest, ABrokenFileEmptiesOnlyItsOwnArenaAndSide) {
+  for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+    std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+  }
+  Write("street-bull.json", "{\"levels\": [");
+  std::filesystem::remove(dir.path() / "seesaw-player.json");
+  const LevelSetResult r = LevelLoader::LoadFolder(dir.path(), FixtureOptions());
+  ASSERT_EQ(r.errors.size(), 2u);
+  EXPECT_EQ(r.errors[0].file, "seesaw-player.json");
+  EXPECT_EQ(r.errors[1].file, "street-bull.json");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.levels.Count(Environment::Street, CharacterType::Bull), 0);
+  EXPECT_EQ(r.levels.Count(Environment::Seesaw, CharacterType::Player), 0);
+  EXPECT_EQ(r.levels.Count(Environment::Stadium, CharacterType::Bull), 2);
+  EXPECT_EQ(r.levels.Count(Environment::Street, CharacterType::Player), 1);
 }
 
 TEST_F(LevelLoaderTest, TooFewLevelsForTheSelectionIsAFault) {
