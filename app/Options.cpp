@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Content.h"
+#include "content/scenes/AdsObject.h"
 
 namespace hs::app {
 namespace {
@@ -45,6 +46,12 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
                "As --autoplay, but the bot only presses play and then does nothing");
   app.add_flag("--autoplay-extra-time", acceptExtraTime,
                "The bot takes the extra-time offer (it declines by default)");
+  app.add_option("--ads", settings.ads,
+                 "Fill of the simulated ad networks: fill, empty, fail or skip, or PRIMARY,VIDEO "
+                 "(e.g. empty,fill); stored for later runs")
+      ->check([](const std::string& text) {
+        return content::ParseAdsFill(text) ? std::string() : "expected fill, empty, fail or skip";
+      });
   app.add_option("--quality", settings.quality, "Graphics quality 1 (low) to 3 (high)")
       ->check(CLI::Range(1, 3));
   app.add_option("--data-dir", dataDir,

@@ -11,6 +11,7 @@
 #include "app/DemoScene.h"
 #include "app/QaScript.h"
 #include "app/QuitSignals.h"
+#include "content/scenes/AdsObject.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -177,6 +178,7 @@ bool Runtime::Start() {
     AnalyticsService::Instance().Initialize(analytics);
     SecondaryAnalytics::Initialize();
   }
+  if (!settings_.ads.empty()) SettingsStore::Global().SetString(content::kAdsFillKey, settings_.ads);
   if (settings_.quality) Quality::Set(settings_.quality);
 
   // SDL reads the driver when audio starts; a headless run must never reach the speakers.

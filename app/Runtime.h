@@ -44,6 +44,7 @@ struct RuntimeSettings {
   std::string promoUrl = PromoSettings::kDefaultDescriptorUrl;  // the promotion descriptor
   std::string analyticsUrl = AnalyticsConfig::kDefaultEndpoint;  // empty: events stay local
   bool allowLoopbackHttp = false;  // plain http to 127.0.0.1 (a local test server)
+  std::string ads;  // the ad networks' fill to store ("fill", "empty,fill", ...); empty keeps it
   bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
   // The bot plays `level` by itself; the run ends when the level is decided, printing the
   // result as one JSON line (app/Autoplay.h), with kExitOk for a win and kExitFailed else.

@@ -3,6 +3,7 @@
 // the run, PlayLevelAfterBoot).
 #include "content/art/FlagAtlas.h"
 #include "content/audio/GameSounds.h"
+#include "content/scenes/AdsObject.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioSource.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/store/DataFolder.h"
+#include "game/ads/AdsManager_Vantor.h"
 #include "game/core/DatabaseManager.h"
 #include "game/services/EnergyRefill.h"
 #include "game/services/SoundManager.h"
@@ -127,6 +129,8 @@ void BuildBoot(Scene&) {
   art::UseFlagAtlas();
   BuildSoundManager();
   CreateGameObject("EnergyRefill").AddComponent<EnergyRefill>();
+  // A later boot keeps the ads of the first, as it keeps the profile.
+  if (!AdsManager_Vantor::Instance) BuildAdsObject();
   CreateGameObject("Boot").AddComponent<BootStart>();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/Adscaller_Vantor.h"
 #include "game/camera/CameraRotate.h"
 #include "game/controls/VirtualJoystick.h"
 #include "game/core/DatabaseManager.h"
@@ -511,8 +512,13 @@ void BuildGame(Scene&) {
   BuildRateUs(root, h);
   BuildEnergy(root, h);
 
+  // The end-of-level ads: enabled in the frame that leaves the level, so the caller takes
+  // itself into the kept scene to hear the connection check's answer.
   GameObject& adsCaller = CreateGameObject("AdsCallerEnd");
   adsCaller.SetActive(false);
+  Adscaller_Vantor& endAds = adsCaller.AddComponent<Adscaller_Vantor>();
+  endAds.adLocation = AdLocation::Video;
+  endAds.surviveSceneLoad = true;
   gm.adsCallerEnd = &adsCaller;
 }
 

@@ -6,6 +6,7 @@
 // and wires the panels to one another and to the keyboard and pad.
 #include "content/art/ArenaLook.h"
 #include "content/art/MenuSet.h"
+#include "content/scenes/DailyRewardPanel.h"
 #include "content/scenes/HomeUi.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/PromoPanels.h"
@@ -24,6 +25,9 @@
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/Settings.h"
 #include "game/frontend/Store.h"
+#include "game/services/DailyRewards.h"
+#include "game/services/FortuneWheel.h"
+#include "game/ads/RewardReceivers.h"
 
 namespace hs::content {
 namespace {
@@ -96,7 +100,20 @@ void WireMenu(Home& home) {
   home.levels->bullSelectionPanel = home.selectionPanel;
 }
 
-void WireNavigation(Home& home) {
+// The daily reward pays its double into the store's balance labels, and a rewarded video
+// watched outside a level and not for the double pays the store.
+void WireDailyRewardAndStore(Home& home, const DailyRewardObjects& daily) {
+  home.menu->dailyRewardPanel = daily.panel;
+  if (DailyRewards* calendar = daily.calendar.Get()) {
+    calendar->coinsText = home.store->coinsText;
+    calendar->cashText = home.store->cashText;
+  }
+  RewardReceivers::Set(RewardReceivers::store, *home.store, [store = Ref<Store>(home.store)] {
+    if (store) store->RewardUser();
+  });
+}
+
+void WireNavigation(Home& home, const DailyRewardObjects& daily) {
   using Layer = MenuNavigation::Layer;
   MenuNavigation& nav = *home.navigation;
   auto hide = [](GameObject* o) { return HideOnPress(*o); };
@@ -107,6 +124,11 @@ void WireNavigation(Home& home) {
       Layer{home.quitPanel, Bind(home.menu, &MainMenu::QuitNo)},
       Layer{home.controlsPage, Bind(home.settings, &Settings::CloseControls)},
       Layer{home.settingsPanel, Bind(home.menu, &MainMenu::CloseSettings)},
+      Layer{daily.wheel.Get(), [wheel = daily.fortuneWheel] {
+              // Closing mid-spin would stop the spin before it pays.
+              if (wheel && !wheel->isSpinning()) wheel->gameObject().SetActive(false);
+            }},
+      Layer{daily.panel.Get(), hide(daily.panel.Get())},
       Layer{home.flagVideoPanel, hide(home.flagVideoPanel)},
       Layer{home.notEnoughPanel, Bind(home.selection, &BullSelection::CloseNotEnoughCashPanel)},
       Layer{home.storePanel, Bind(home.store, &Store::Back)},
@@ -146,12 +168,15 @@ void BuildHome(Scene&) {
   BuildStorePanel(home);
   BuildSettingsPanel(home);
   BuildTopBar(home);
+  // Over the pages, under the policy and quit dialogs: the policy is answered first.
+  const DailyRewardObjects daily = BuildDailyReward(*home.root);
   BuildMenuDialogs(home);
   BuildLoadingPanel(home);
   home.navigation->focusRing = &BuildFocusRing(*home.root);
 
   WireMenu(home);
-  WireNavigation(home);
+  WireDailyRewardAndStore(home, daily);
+  WireNavigation(home, daily);
 }
 
 }  // namespace

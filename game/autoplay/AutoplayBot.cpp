@@ -18,6 +18,7 @@
 #include "game/actors/HumanController.h"
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
+#include "kits/adnetworks/AdScreen.h"
 #include "kits/touchcontrols/TouchControls.h"
 
 namespace hs {
@@ -206,6 +207,7 @@ void AutoplayBot::PressPlay(GameManager& gm) {
 }
 
 void AutoplayBot::Play(GameManager& gm) {
+  if (WatchAd()) return;
   if (Shown(gm.addTimePanel)) {
     ReleaseStick();
     if (!AnswerExtraTime(gm)) Finish(AutoplayOutcome::TimedOut, "the extra-time offer did not answer");
@@ -242,6 +244,16 @@ bool AutoplayBot::AnswerExtraTime(GameManager& gm) {
   const std::string& button = accept ? settings.addTimeButton : settings.cancelAddTimeButton;
   if (Press(gm.addTimePanel, button)) return true;
   return extraTimeTries_ <= 2 * kExtraTimeTries;
+}
+
+bool AutoplayBot::WatchAd() {
+  GameObject* screenObject = FindGameObject(adnet::AdScreen::kObjectName);
+  const adnet::AdScreen* screen = screenObject ? screenObject->GetComponent<adnet::AdScreen>() : nullptr;
+  if (!screen || screen->closed()) return false;
+  // Sat through like a player: the stick let go, the close button pressed once it counts.
+  ReleaseStick();
+  if (screen->finished()) Press(screenObject, adnet::AdScreen::kCloseButtonName);
+  return true;
 }
 
 void AutoplayBot::CheckOutcome(GameManager& gm) {

@@ -2,7 +2,8 @@
 // A player that plays a bull level by itself, through the inputs a person uses: it presses
 // PLAY on the instruction panel with a real pointer press and release, steers with the move
 // axes the stick reads when no finger holds it ("Horizontal", "Vertical"), presses the attack
-// button with the pointer, and answers the extra-time offer by clicking one of its buttons.
+// button with the pointer, and answers the extra-time offer by clicking one of its buttons;
+// when that brings up a rewarded video it sits through it and closes it once it has run.
 // It never writes into the bull or the people; it only reads where they are.
 //
 // Each frame it picks the standing person it can reach soonest (distance plus the turn to
@@ -85,6 +86,8 @@ class AutoplayBot : public Component {
   void PressPlay(GameManager& gm);
   void Play(GameManager& gm);
   bool AnswerExtraTime(GameManager& gm);
+  // While an ad is on screen: waits it out and closes it. False when there is none.
+  bool WatchAd();
   void CheckOutcome(GameManager& gm);
   void Finish(AutoplayOutcome outcome, std::string reason);
 

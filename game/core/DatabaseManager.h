@@ -40,6 +40,8 @@ class DatabaseManager : public Component {
     static constexpr const char BullStadiumLevelsUnlocked[] = "BullStadiumLevelsUnlocked";
     static constexpr const char BullStreetLevelsUnlocked[] = "BullStreetLevelsUnlocked";
     static constexpr const char BullSeesawLevelsUnlocked[] = "BullSeesawLevelsUnlocked";
+    // 1 while a rewarded video for the daily reward's double is pending.
+    static constexpr const char IsDailyReward[] = "IsDailyReward";
   };
   static std::string VehicleKey(int i);
   static std::string TeamKey(int i);

@@ -9,6 +9,7 @@
 #include "game/frontend/MenuKit.h"
 #include "game/frontend/Store.h"
 #include "game/play/PlayHooks.h"
+#include "game/services/DailyPrizes.h"
 #include "game/services/SoundManager.h"
 
 namespace hs {
@@ -19,23 +20,6 @@ constexpr const char kSoundKey[] = "Sound";
 constexpr const char kQualityKey[] = "QualityLevel";
 constexpr const char kModeKey[] = "Mode";
 
-struct Prize {
-  int coins = 0;
-  int cash = 0;
-  int bull = -1;
-};
-Prize PrizeOfDay(int day) {
-  switch (day) {
-    case 1: return {.coins = 5000};
-    case 2: return {.bull = 4};
-    case 3: return {.cash = 10000};
-    case 4: return {.coins = 20000};
-    case 5: return {.coins = 30000};
-    case 6: return {.cash = 40000};
-    case 7: return {.bull = 8};
-    default: return {};
-  }
-}
 }  // namespace
 
 void MainMenu::OnEnable() {
@@ -146,7 +130,7 @@ void MainMenu::OpenDailyReward() {
 void MainMenu::OnClaimPrizeDailyRewards(int day) {
   DatabaseManager* db = DatabaseManager::instance.Get();
   if (!db) return;
-  const Prize prize = PrizeOfDay(day);
+  const DailyPrize prize = DailyPrizes::Of(day);
   Store* store = Store::instance.Get();
   if (prize.coins > 0) {
     db->AddCoins(prize.coins);

@@ -97,6 +97,10 @@ void Store::RewardedVideo(Reward reward) {
     return;
   }
   currentReward_ = reward;
+  // A daily double whose video was skipped left its flag set; this video is the store's.
+  if (DatabaseManager* db = DatabaseManager::instance.Get()) {
+    db->SetGenericInt(DatabaseManager::Keys::IsDailyReward, 0);
+  }
   PlayHooks::Call(PlayHooks::showRewardedAd);
   AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::Placement::store, RewardWord(reward),
                                     VideoAvailable());

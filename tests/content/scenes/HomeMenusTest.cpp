@@ -64,7 +64,7 @@ TEST_F(HomeMenusTest, AFreshStartStoresTheDefaultsAndAsksForThePolicy) {
   EXPECT_FALSE(store().Has("PrivacyPolicy"));
   const SoundManager& sm = *SoundManager::instance;
   EXPECT_EQ(sm.bgAudioSource->clip(), sm.menuBgClip);
-  EXPECT_FALSE(IsShown("DailyRewardButton")) << "no daily reward in the scene yet";
+  EXPECT_TRUE(IsShown("DailyRewardButton")) << "the daily reward is in the scene";
 
   Press("AcceptButton");
   EXPECT_FALSE(IsShown("PolicyPanel"));

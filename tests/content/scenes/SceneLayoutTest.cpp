@@ -38,6 +38,9 @@ const std::map<std::string, std::vector<std::string>>& LongestTexts() {
       {"CashEarnedText", {"Cash Reward: 2,000", "Cash Earned: 4,000"}},
       {"TotalCoinsText", {"Coins: 9,999,999"}},
       {"TotalCashText", {"Cash: 9,999,999"}},
+      {"TimeDueText", {"Next Daily Reward in 23:59:59", "You can claim your reward!"}},
+      {"DailyRewardText", {"You Got 80000 Cash", "You Got 20000 Coins", "You Got A New Bull"}},
+      {"WheelResultText", {"You won 5,000 Coins!", "Come back tomorrow", "Spin the wheel!"}},
   };
   return texts;
 }

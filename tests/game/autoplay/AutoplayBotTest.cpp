@@ -11,7 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
-#include "game/play/PlayHooks.h"
+#include "kits/adnetworks/AdScreen.h"
+#include "content/scenes/AdsObject.h"
+#include "engine/store/SettingsStore.h"
+#include "tests/game/ads/AdsStartUp.h"
 #include "tests/game/autoplay/AutoplayLevelTest.h"
 
 namespace hs::test {
@@ -64,42 +67,48 @@ TEST_F(AutoplayLevelTest, DoingNothingInTheStreetLetsARunnerReachTheFinishLine) 
               gm().CurrentRecord<LevelInfo>()->bullPos.position.z, 0.1f);
 }
 
-// Accepting the offer: with a rewarded video the level gets its 30 s and runs out again, then
-// it is over; with none, the offer stays up and the bot declines it instead.
+// Accepting the offer: with a watched video the level gets its 30 s and runs out again, then
+// it is over; with none, or with a video the viewer skips, the offer stays up and the bot
+// declines it instead.
 struct ExtraTimeCase {
   const char* name;
-  bool videoAvailable;
+  const char* adsFill;
   bool timeAdded;
   int extraSeconds;
 };
 
 class AutoplayExtraTimeTest : public AutoplayLevelTest,
-                              public ::testing::WithParamInterface<ExtraTimeCase> {
- protected:
-  ~AutoplayExtraTimeTest() override { PlayHooks::ClearAll(); }
-};
+                              public ::testing::WithParamInterface<ExtraTimeCase> {};
 
 TEST_P(AutoplayExtraTimeTest, AcceptingTheOfferAddsTimeOnlyWhenAVideoPays) {
   const ExtraTimeCase& c = GetParam();
-  if (c.videoAvailable) {
-    // The ad network's part: a video is there and pays out as soon as it is asked for.
-    PlayHooks::isRewardedAdAvailable = [] { return true; };
-    PlayHooks::showRewardedAd = [] { GameManager::instance->RewardUser(); };
-  }
+  SettingsStore::Global().SetString(content::kAdsFillKey, c.adsFill);
   AutoplaySettings s = Idle();
   s.acceptExtraTime = true;
   AutoplayBot& bot = Enter(Environment::Stadium, 0, s);
+  WaitForAdsStartUp(world);
   const int levelTime = gm().CurrentRecord<StadiumBullLevelInfo>()->levelTime;
-  const AutoplayResult& r = PlayOut(bot, levelTime + 60.0f);
+  bool adSeen = false;
+  const Ref<AutoplayBot> ref = &bot;
+  world.RunUntil(
+      [&] {
+        adSeen = adSeen || FindGameObject(adnet::AdScreen::kObjectName);
+        return ref->finished();
+      },
+      levelTime + 120.0f);
+  ASSERT_TRUE(ref->finished());
+  const AutoplayResult& r = ref->result();
   EXPECT_EQ(r.outcome, AutoplayOutcome::Lost) << Describe(r);
   EXPECT_EQ(r.failReason, "Time's Up");
   EXPECT_EQ(gm().isTimeAdded, c.timeAdded);
+  EXPECT_EQ(adSeen, std::string(c.adsFill) != "empty") << "the video was on screen";
   EXPECT_NEAR(r.secondsUsed, levelTime + c.extraSeconds + 1, 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, AutoplayExtraTimeTest,
-                         ::testing::Values(ExtraTimeCase{"WithAVideo", true, true, 30},
-                                           ExtraTimeCase{"WithoutAVideo", false, false, 0}),
+                         ::testing::Values(ExtraTimeCase{"WithAVideo", "fill", true, 30},
+                                           ExtraTimeCase{"WithoutAVideo", "empty", false, 0},
+                                           ExtraTimeCase{"WithASkippedVideo", "skip", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A wall across the road between the bull and the runners: the look-ahead rays take it round.

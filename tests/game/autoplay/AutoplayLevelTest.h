@@ -28,6 +28,8 @@ class AutoplayLevelTest : public WorldTest {
  protected:
   AutoplayLevelTest() {
     SettingsStore::OpenGlobal(dir.path());
+    // No ad network fills unless a test asks: its ads load on their own clock.
+    SettingsStore::Global().SetString("AdsFill", "empty");
     AnalyticsService::Instance().Initialize({dir.path(), {}});
     content::RegisterScenes();
     UiSystem::Get().SetScreenSize(1920, 1080);

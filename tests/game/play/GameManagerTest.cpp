@@ -388,9 +388,9 @@ TEST_F(GameManagerTest, RestartWithoutEnergyOpensTheEnergyPanelAndStays) {
 
 TEST_F(GameManagerTest, PauseFreezesTheTimerAndResumeGoesOn) {
   int rectangles = 0, hidden = 0;
+  Enter(Environment::Stadium, CharacterType::Bull);
   PlayHooks::showRectangleBanner = [&] { ++rectangles; };
   PlayHooks::hideRectangleBanner = [&] { ++hidden; };
-  Enter(Environment::Stadium, CharacterType::Bull);
   Play();
   world.RunSeconds(2.2f);
   Click(gm().gameplayPanel, "PauseButton");
@@ -714,8 +714,8 @@ TEST_F(RewardsTest, TheDoubleRewardPaysAgainAndRewritesTheEndScreen) {
 }
 
 TEST_F(RewardsTest, AnEnergyVideoGivesFourPointsUpToTheFull) {
-  VideosWatched();
   Enter(Environment::Stadium, CharacterType::Bull);
+  VideosWatched();
   world.RunFrames(2);
   gm().OpenEnergyBarPanel();
   energy().energyPoints = 5;

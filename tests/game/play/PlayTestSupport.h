@@ -4,6 +4,7 @@
 // set-ups of the tests' own registered for every arena and side.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,6 +26,7 @@
 #include "game/play/IntroFly.h"
 #include "game/play/ModeSetup.h"
 #include "game/play/PlayHooks.h"
+#include "game/services/DailyRewards.h"
 #include "game/services/EnergyRefill.h"
 #include "kits/analytics/AnalyticsService.h"
 #include "tests/support/TestSupport.h"
@@ -96,6 +98,13 @@ class PlayTest : public WorldTest {
  protected:
   PlayTest() {
     SettingsStore::OpenGlobal(dir.path());
+    // No ad network fills unless a test asks: its ads load on their own clock.
+    SettingsStore::Global().SetString("AdsFill", "empty");
+    // Day 1 claimed a moment ago, so the daily reward panel does not open over the home page;
+    // the daily reward's own tests clear these.
+    SettingsStore::Global().SetInt("LastReward", 1);
+    SettingsStore::Global().SetString("LastRewardTime",
+                                      DailyRewards::FormatRoundTrip(std::time(nullptr)));
     AnalyticsService::Instance().Initialize({dir.path(), {}});
     content::RegisterScenes();
     UiSystem::Get().SetScreenSize(1920, 1080);

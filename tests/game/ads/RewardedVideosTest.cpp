@@ -1,0 +1,128 @@
+// Every rewarded video of the game through the real facade and the simulated networks, for
+// each fill: watched to the end it pays once with its "rewarded_video_ads" event; with no ad
+// the toast and nothing reported; skipped nothing paid and the offer still open; with failing
+// networks the game goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/ads/Data_Vantor.h"
+#include "game/services/DailyRewards.h"
+#include "tests/game/ads/AdsTestSupport.h"
+
+namespace hs::test {
+namespace {
+
+constexpr const char kNoVideo[] = "Video ad not available at this time";
+
+class RewardedVideosTest : public AdsTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  bool fills() const { return std::string(GetParam()) != "empty" && std::string(GetParam()) != "fail"; }
+  bool watched() const { return std::string(GetParam()) == "fill"; }
+
+  // Presses a video button, then plays the ad out as the fill has it; returns whether an ad
+  // came on screen.
+  bool AskAndSitThrough(const std::function<void()>& press) {
+    press();
+    if (!adScreen()) return false;
+    if (watched()) {
+      WatchAd();
+    } else {
+      SitThroughAd();
+    }
+    world.RunSeconds(3);  // long enough for a second payment, were there one
+    return true;
+  }
+
+  void ExpectVideoReport(const std::string& placement, const char* reward) {
+    const std::vector<Json> videos = Events("rewarded_video_ads");
+    if (!fills()) {
+      EXPECT_TRUE(videos.empty()) << "no video, nothing reported";
+      EXPECT_EQ(Toast::CurrentText(), kNoVideo);
+      return;
+    }
+    ASSERT_FALSE(videos.empty());
+    const Json& last = videos.back();
+    EXPECT_EQ(last["params"]["placement"], placement);
+    if (reward) {
+      EXPECT_EQ(last["params"]["reward"], reward);
+    }
+  }
+};
+
+TEST_P(RewardedVideosTest, TheLevelsVideosPayOnceWhenWatched) {
+  BootWithAds(GetParam());
+
+  // Double reward, on the mission-complete panel.
+  Enter(Environment::Stadium, CharacterType::Bull);
+  gm().MissionComplete();
+  world.RunSeconds(8);
+  ASSERT_TRUE(missionButtonsShown());
+  EXPECT_EQ(AskAndSitThrough([&] { Click(gm().missionCompletePanel, "Rim/Card/Buttons/DoubleRewardButton"); }),
+            fills());
+  EXPECT_EQ(db().GetCoins(), watched() ? 4000 : 2000);
+  EXPECT_EQ(db().GetCash(), watched() ? 4000 : 2000);
+  EXPECT_EQ(Shown(gm().doubleRewardButton), !watched());
+  ExpectVideoReport("gameplay", "double_coins");
+  const size_t afterDouble = Events("rewarded_video_ads").size();
+  EXPECT_EQ(afterDouble, fills() ? 1u : 0u);
+
+  // Energy, on the energy panel.
+  gm().OpenEnergyBarPanel();
+  energy().energyPoints = 5;
+  EXPECT_EQ(AskAndSitThrough([&] { ClickIn(gm().energyBarPanel, "EnergyWithVideoButton"); }),
+            fills());
+  EXPECT_EQ(energy().energyPoints, watched() ? 9 : 5);
+  ExpectVideoReport("gameplay", "energy");
+  EXPECT_EQ(Events("rewarded_video_ads").size(), afterDouble + (fills() ? 1 : 0));
+
+  // Extra time, on the offer when the clock runs out; the ad runs while the game is stopped.
+  testLevel.levelTime = 2;
+  Enter(Environment::Stadium, CharacterType::Bull);
+  world.RunSeconds(1);  // the new level's rewarded ad loads
+  Play();
+  world.RunSeconds(3);
+  ASSERT_TRUE(Shown(gm().addTimePanel));
+  EXPECT_EQ(AskAndSitThrough([&] { ClickIn(gm().addTimePanel, "AddTimeButton"); }), fills());
+  EXPECT_EQ(gm().isTimeAdded, watched());
+  EXPECT_EQ(Shown(gm().addTimePanel), !watched()) << "an unpaid offer stays open";
+  ExpectVideoReport("gameplay", "add_time");
+  if (watched()) {
+    EXPECT_EQ(gm().timeLeft, 30 - 3);
+    EXPECT_FALSE(gm().isGameOver);
+  } else {
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    ClickIn(gm().addTimePanel, "CancelButton");
+    EXPECT_TRUE(gm().isGameOver) << "declining still ends the level";
+  }
+}
+
+TEST_P(RewardedVideosTest, TheDailyDoublePaysOnceWhenWatched) {
+  store().SetString(DailyRewards::kLastRewardTime, "");
+  store().SetInt(DailyRewards::kLastReward, 0);
+  store().SetInt("PrivacyPolicy", 1);  // the policy is answered before the calendar shows
+  BootWithAds(GetParam());
+  GameObject* panel = FindGameObject("DailyRewardPanel");
+  ASSERT_NE(panel, nullptr) << "a first claim opens the panel by itself";
+  Click(panel, "Rim/Card/ClaimButton");
+  world.RunSeconds(2.2f);
+  EXPECT_EQ(db().GetCoins(), 5000);
+  GameObject* popup = FindGameObject("DailyRewardPopup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(AskAndSitThrough([&] { Click(popup, "Rim/Card/DailyDoubleButton"); }), fills());
+  EXPECT_EQ(db().GetCoins(), watched() ? 10000 : 5000);
+  EXPECT_EQ(FindGameObject("DailyDoubleButton") != nullptr, !watched());
+  ExpectVideoReport("double_daily_reward", "coins");
+  // Pending only while a started video has not paid.
+  EXPECT_EQ(store().GetInt(Data_Vantor::kIsDailyReward), fills() && !watched() ? 1 : 0);
+  if (watched()) {
+    EXPECT_EQ(FindGameObject("DailyRewardText")->GetComponent<Text>()->text, "You Got 10000 Coins");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, RewardedVideosTest,
+                         ::testing::Values("fill", "empty", "skip", "fail"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace hs::test
