@@ -32,19 +32,19 @@ bool AdsManager_Vantor::VendorRuleHolds() {
 void AdsManager_Vantor::Awake() {
   Instance = this;
   DontDestroyOnLoad(gameObject());
-  PlayHooks::isRewardedAdAvailable = [] {
+  PlayHooks::Current().isRewardedAdAvailable = [] {
     const AdsManager_Vantor* ads = Instance.Get();
     return ads && ads->IsRewardedAdAvailable();
   };
-  PlayHooks::showRewardedAd = [] {
+  PlayHooks::Current().showRewardedAd = [] {
     if (AdsManager_Vantor* ads = Instance.Get()) ads->ShowAd(AdsType::Rewarded);
   };
 }
 
 void AdsManager_Vantor::OnDestroy() {
   if (Instance.Get() != this) return;
-  PlayHooks::isRewardedAdAvailable = nullptr;
-  PlayHooks::showRewardedAd = nullptr;
+  PlayHooks::Current().isRewardedAdAvailable = nullptr;
+  PlayHooks::Current().showRewardedAd = nullptr;
 }
 
 void AdsManager_Vantor::ShowAd(AdsType type) {

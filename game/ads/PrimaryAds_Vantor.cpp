@@ -52,22 +52,22 @@ AdSize PrimaryAds_Vantor::ToNetworkSize(BannerSize size, AdSize keep, bool recta
 void PrimaryAds_Vantor::Awake() {
   Instance = this;
   heavyAdsMethod.Begin(heavyTaskSeconds);
-  PlayHooks::showBanner = [] {
+  PlayHooks::Current().showBanner = [] {
     if (PrimaryAds_Vantor* p = Instance.Get()) p->ShowBanner();
   };
-  PlayHooks::showRectangleBanner = [] {
+  PlayHooks::Current().showRectangleBanner = [] {
     if (PrimaryAds_Vantor* p = Instance.Get()) p->ShowRectangleBanner();
   };
-  PlayHooks::hideRectangleBanner = [] {
+  PlayHooks::Current().hideRectangleBanner = [] {
     if (PrimaryAds_Vantor* p = Instance.Get()) p->HideRectangleBanner();
   };
 }
 
 void PrimaryAds_Vantor::OnDestroy() {
   if (Instance.Get() != this) return;
-  PlayHooks::showBanner = nullptr;
-  PlayHooks::showRectangleBanner = nullptr;
-  PlayHooks::hideRectangleBanner = nullptr;
+  PlayHooks::Current().showBanner = nullptr;
+  PlayHooks::Current().showRectangleBanner = nullptr;
+  PlayHooks::Current().hideRectangleBanner = nullptr;
 }
 
 void PrimaryAds_Vantor::Start() {

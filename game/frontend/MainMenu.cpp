@@ -44,7 +44,7 @@ void MainMenu::FirstEnable() {
   }
   AudioListener::SetVolume(store.GetFloat(kSoundKey, 1.0f));
   if (SoundManager* sm = SoundManager::instance.Get()) sm->ChangeBGMusic(sm->menuBgClip);
-  PlayHooks::Call(PlayHooks::hideBanner);
+  PlayHooks::Current().HideBanner();
   menus::SetShown(dailyRewardButton, static_cast<bool>(dailyRewardPanel));
 }
 

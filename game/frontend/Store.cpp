@@ -22,7 +22,7 @@ constexpr const char kColonText[] = ":";
 constexpr const char kEnergyFullText[] = "Energy Full";
 
 bool VideoAvailable() {
-  return PlayHooks::isRewardedAdAvailable && PlayHooks::isRewardedAdAvailable();
+  return PlayHooks::Current().RewardedAdAvailable();
 }
 
 std::string_view RewardWord(Store::Reward reward) {
@@ -101,7 +101,7 @@ void Store::RewardedVideo(Reward reward) {
   if (DatabaseManager* db = DatabaseManager::instance.Get()) {
     db->SetGenericInt(DatabaseManager::Keys::IsDailyReward, 0);
   }
-  PlayHooks::Call(PlayHooks::showRewardedAd);
+  PlayHooks::Current().ShowRewardedAd();
   AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::Placement::store, RewardWord(reward),
                                     VideoAvailable());
 }

@@ -94,7 +94,7 @@ void GameManager::Awake() {
   }
 
   if (db) db->SetGenericInt("IsInGame", 1);
-  PlayHooks::Call(PlayHooks::showBanner);
+  PlayHooks::Current().ShowBanner();
   AnalyticsEvents::LevelStart(currentLevel, currentCharacterType, currentEnvironment);
 }
 
@@ -372,7 +372,7 @@ void GameManager::Pause() {
   Show(pausePanel);
   Hide(gameplayPanel);
   PlayButtonClick();
-  PlayHooks::Call(PlayHooks::showRectangleBanner);
+  PlayHooks::Current().ShowRectangleBanner();
 }
 
 void GameManager::Resume() {
@@ -381,14 +381,14 @@ void GameManager::Resume() {
   Hide(pausePanel);
   Show(gameplayPanel);
   PlayButtonClick();
-  PlayHooks::Call(PlayHooks::hideRectangleBanner);
+  PlayHooks::Current().HideRectangleBanner();
 }
 
 void GameManager::Home() {
   if (!isPaused) Show(adsCallerEnd);
   SceneManager::LoadScene(kHomeScene);
   PlayButtonClick();
-  PlayHooks::Call(PlayHooks::hideRectangleBanner);
+  PlayHooks::Current().HideRectangleBanner();
 }
 
 void GameManager::Restart() {
@@ -400,7 +400,7 @@ void GameManager::Restart() {
   SceneManager::LoadScene(SceneManager::ActiveSceneName());
   PlayButtonClick();
   AnalyticsEvents::LevelRestart(currentLevel, currentEnvironment, currentCharacterType);
-  PlayHooks::Call(PlayHooks::hideRectangleBanner);
+  PlayHooks::Current().HideRectangleBanner();
 }
 
 void GameManager::Next() {
@@ -417,7 +417,7 @@ void GameManager::Next() {
   }
   PlayButtonClick();
   Show(adsCallerEnd);
-  PlayHooks::Call(PlayHooks::hideRectangleBanner);
+  PlayHooks::Current().HideRectangleBanner();
 }
 
 }  // namespace hs

@@ -29,7 +29,7 @@ constexpr int kRewardStep = 40;  // 50 steps of 40 make the reward's 2000
 constexpr float kCameraShake = 2;
 
 bool RewardedVideoAvailable() {
-  return PlayHooks::isRewardedAdAvailable && PlayHooks::isRewardedAdAvailable();
+  return PlayHooks::Current().RewardedAdAvailable();
 }
 }  // namespace
 
@@ -91,7 +91,7 @@ void GameManager::DisableEnergyAnim4() {
 }
 
 void GameManager::SpecialFXs() {
-  if (PlayHooks::shakeCamera) PlayHooks::shakeCamera(kCameraShake);
+  PlayHooks::Current().ShakeCamera(kCameraShake);
   Haptics::HeavyImpact();
 }
 
@@ -122,7 +122,7 @@ Routine GameManager::MissionCompleteRoutine() {
   Hide(bullControlsPanel);
   SteeringInput::Current().Clear();
   Show(missionCompletePanel);
-  PlayHooks::Call(PlayHooks::showRectangleBanner);
+  PlayHooks::Current().ShowRectangleBanner();
   co_await StaticObjects::waitOneSecond;
 
   co_await CountUp(coinsEarnedTextGameComplete, "Coins Reward: ", kCountSteps, kRewardStep,
@@ -144,7 +144,7 @@ Routine GameManager::MissionFailRoutine() {
   SetText(coinsTextGameover, "");
   SetText(cashTextGameover, "");
   Show(missionFailPanel);
-  PlayHooks::Call(PlayHooks::showRectangleBanner);
+  PlayHooks::Current().ShowRectangleBanner();
 
   // Small balances count one by one; larger ones in fifty equal steps.
   const DatabaseManager* db = Profile();
@@ -164,7 +164,7 @@ void GameManager::ShowRewardedVideo(PendingReward reward, const char* rewardName
     return;
   }
   currentReward = reward;
-  PlayHooks::Call(PlayHooks::showRewardedAd);
+  PlayHooks::Current().ShowRewardedAd();
   AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::Placement::gameplay, rewardName,
                                     RewardedVideoAvailable());
 }

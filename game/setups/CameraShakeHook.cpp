@@ -8,7 +8,7 @@ namespace hs {
 
 void CameraShakeHook::OnEnable() {
   owner_ = this;
-  PlayHooks::shakeCamera = [self = Ref<CameraShakeHook>(this)](float strength) {
+  PlayHooks::Current().shakeCamera = [self = Ref<CameraShakeHook>(this)](float strength) {
     CameraShake* shake = self ? self->gameObject().GetComponent<CameraShake>() : nullptr;
     if (!shake) shake = CameraShake::instance.Get();
     if (shake) shake->Shake(strength);
@@ -18,7 +18,7 @@ void CameraShakeHook::OnEnable() {
 void CameraShakeHook::OnDisable() {
   if (owner_.Get() != this) return;
   owner_.Reset();
-  PlayHooks::shakeCamera = nullptr;
+  PlayHooks::Current().shakeCamera = nullptr;
 }
 
 }  // namespace hs

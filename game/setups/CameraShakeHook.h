@@ -15,7 +15,7 @@ class CameraShakeHook : public Component {
   void OnDisable() override;
 
  private:
-  // The hook is one value for the whole game; only the component that set it clears it.
+  // The world has one shake hook; only the component that set it last clears it.
   static inline Ref<CameraShakeHook> owner_;
 };
 

@@ -48,8 +48,8 @@ class HomeMenusTest : public HomeTest {
     if (tab) Press(tab);
   }
   void GrantVideos() {
-    PlayHooks::isRewardedAdAvailable = [] { return true; };
-    PlayHooks::showRewardedAd = [] { Store::instance->RewardUser(); };
+    PlayHooks::Current().isRewardedAdAvailable = [] { return true; };
+    PlayHooks::Current().showRewardedAd = [] { Store::instance->RewardUser(); };
   }
 };
 

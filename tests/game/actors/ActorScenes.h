@@ -32,7 +32,6 @@
 #include "game/core/DatabaseManager.h"
 #include "game/core/StaticObjects.h"
 #include "game/play/GameManager.h"
-#include "game/play/PlayHooks.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,7 +47,6 @@ class ActorTest : public WorldTest {
   ActorTest() {
     Log::SetConsoleLevel(LogLevel::Error);
     SettingsStore::SetGlobal(SettingsStore::InMemory());
-    PlayHooks::ClearAll();
     world.frameTime = 0.02f;  // one physics step per frame
     nav().SetCacheFolder(cache.path());
 

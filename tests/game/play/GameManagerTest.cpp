@@ -18,7 +18,7 @@ TEST_F(GameManagerTest, CreationCopiesTheProfileSpendsEnergyAndReportsTheStart) 
   db().SetCurrentBull(3);
   db().SetCurrentTeam(2);
   int banners = 0;
-  PlayHooks::showBanner = [&] { ++banners; };
+  PlayHooks::Current().showBanner = [&] { ++banners; };
   Enter(Environment::Stadium, CharacterType::Bull, 2);
 
   EXPECT_EQ(gm().currentLevel, 2);
@@ -179,8 +179,8 @@ TEST_F(GameManagerTest, WatchedExtraTimeGivesThirtySecondsOnceThenTimeUpFails) {
   testLevel.levelTime = 1;
   Enter(Environment::Seesaw, CharacterType::Bull);
   int shown = 0;
-  PlayHooks::isRewardedAdAvailable = [] { return true; };
-  PlayHooks::showRewardedAd = [&] {
+  PlayHooks::Current().isRewardedAdAvailable = [] { return true; };
+  PlayHooks::Current().showRewardedAd = [&] {
     ++shown;
     gm().RewardUser();  // the facade reports the video watched to the end
   };
@@ -389,8 +389,8 @@ TEST_F(GameManagerTest, RestartWithoutEnergyOpensTheEnergyPanelAndStays) {
 TEST_F(GameManagerTest, PauseFreezesTheTimerAndResumeGoesOn) {
   int rectangles = 0, hidden = 0;
   Enter(Environment::Stadium, CharacterType::Bull);
-  PlayHooks::showRectangleBanner = [&] { ++rectangles; };
-  PlayHooks::hideRectangleBanner = [&] { ++hidden; };
+  PlayHooks::Current().showRectangleBanner = [&] { ++rectangles; };
+  PlayHooks::Current().hideRectangleBanner = [&] { ++hidden; };
   Play();
   world.RunSeconds(2.2f);
   Click(gm().gameplayPanel, "PauseButton");
@@ -665,8 +665,8 @@ class RewardsTest : public PlayTest {
  protected:
   // A rewarded video that is always there and always watched to the end.
   void VideosWatched() {
-    PlayHooks::isRewardedAdAvailable = [] { return true; };
-    PlayHooks::showRewardedAd = [] { GameManager::instance->RewardUser(); };
+    PlayHooks::Current().isRewardedAdAvailable = [] { return true; };
+    PlayHooks::Current().showRewardedAd = [] { GameManager::instance->RewardUser(); };
   }
 };
 

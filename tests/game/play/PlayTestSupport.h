@@ -109,7 +109,6 @@ class PlayTest : public WorldTest {
     content::RegisterScenes();
     UiSystem::Get().SetScreenSize(1920, 1080);
     testLevel = TestLevel{};
-    PlayHooks::ClearAll();
     for (Environment e : kEnvironments) {
       for (CharacterType s : kSides) {
         ModeSetups::Register(e, s, [] { return std::make_unique<TestSetup>(); });
@@ -120,7 +119,6 @@ class PlayTest : public WorldTest {
     for (Environment e : kEnvironments) {
       for (CharacterType s : kSides) ModeSetups::Unregister(e, s);
     }
-    PlayHooks::ClearAll();
     AnalyticsService::Instance().Shutdown();
     SettingsStore::SetGlobal(nullptr);
     Time::SetTimeScale(1);
