@@ -149,7 +149,7 @@ const char* ToString(AutoplayOutcome outcome) {
 void AutoplayBot::Update() {
   if (phase_ == Phase::Done) return;
   const bool playing = phase_ == Phase::Playing || phase_ == Phase::Deciding;
-  if (playing && level_ && !level_->isGameOver) playSeconds_ += Time::deltaTime();
+  if (playing && level_ && !level_->isGameOver()) playSeconds_ += Time::deltaTime();
   if (pressing_) {
     // A press takes two frames; nothing else is done meanwhile (the stick keeps its value).
     FinishPress();
@@ -164,7 +164,7 @@ void AutoplayBot::Update() {
     Finish(AutoplayOutcome::TimedOut, "the level closed before it was decided");
     return;
   }
-  if (gm->isGameOver) {
+  if (gm->isGameOver()) {
     CheckOutcome(*gm);
     return;
   }

@@ -131,6 +131,7 @@ void GameManager::StartCameraFly() {
     fly->startPos = record->cameraFlyStartPos;
     fly->endPos = record->cameraFlyEndPos;
   }
+  if (!session_.Apply(LevelEvent::IntroFlyStarted)) return;
   fly->SetEnabled(true);
   Show(skipButtonStadiumPlayer);
 }
@@ -140,6 +141,7 @@ void GameManager::SkipCameraFly() {
 }
 
 void GameManager::StartWriting() {
+  if (!session_.Apply(LevelEvent::IntroFlyEnded)) return;
   if (setup_) setup_->OnStartWriting(*this);
   Show(instructionsPanel);
   WriteText(instructionString);
@@ -153,6 +155,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::StartGameInvoke() {
+  if (!session_.Apply(LevelEvent::PlayStarted)) return;
   StopRoutine(writeTextRoutine);
   Show(gameplayPanel);
   if (setup_) setup_->StartPlay(*this);
@@ -192,11 +195,11 @@ Routine GameManager::TimerRoutine() {
 
 void GameManager::TimeUp() {
   if (setup_ && setup_->HandleTimeUp(*this)) return;
-  if (isTimeAdded) {
+  if (isTimeAdded()) {
     MissionFail(FailReason::TimesUp);
     return;
   }
-  if (isGameOver) return;
+  if (!session_.Apply(LevelEvent::TimeRanOut)) return;
   Show(addTimePanel);
   Hide(gameplayPanel);
   Hide(bullControlsPanel);
@@ -258,6 +261,7 @@ void GameManager::CivilianKill() {
 }
 
 RoutineHandle GameManager::StartCompletionRoutine(Routine routine) {
+  if (!session_.Apply(LevelEvent::CelebrationStarted)) return {};
   return StartRoutine(std::move(routine));
 }
 
@@ -299,8 +303,7 @@ void GameManager::Attack() {
 // --- outcome ---------------------------------------------------------------------------------
 
 void GameManager::MissionComplete() {
-  if (isGameOver) return;
-  isGameOver = true;
+  if (!session_.Apply(LevelEvent::Completed)) return;
   DatabaseManager* db = Profile();
   if (db) {
     db->AddCoins(kCompletionCoins);
@@ -346,8 +349,7 @@ void GameManager::ApplyRateUsRule() {
 }
 
 void GameManager::MissionFail(FailReason reason) {
-  if (isGameOver) return;
-  isGameOver = true;
+  if (!session_.Apply(LevelEvent::Failed)) return;
   SteeringInput::Current().Clear();
   Hide(gameplayPanel);
   Hide(humanTouchCanvas);
@@ -367,7 +369,7 @@ void GameManager::MissionFail(FailReason reason) {
 // --- leaving ---------------------------------------------------------------------------------
 
 void GameManager::Pause() {
-  isPaused = true;
+  if (!session_.Apply(LevelEvent::Paused)) return;
   Time::SetTimeScale(0);
   Show(pausePanel);
   Hide(gameplayPanel);
@@ -376,7 +378,7 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
-  isPaused = false;
+  if (!session_.Apply(LevelEvent::Resumed)) return;
   Time::SetTimeScale(1);
   Hide(pausePanel);
   Show(gameplayPanel);
@@ -385,7 +387,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::Home() {
-  if (!isPaused) Show(adsCallerEnd);
+  if (!isPaused()) Show(adsCallerEnd);
   SceneManager::LoadScene(kHomeScene);
   PlayButtonClick();
   PlayHooks::Current().HideRectangleBanner();
@@ -396,7 +398,7 @@ void GameManager::Restart() {
     OpenEnergyBarPanel();
     return;
   }
-  if (!isPaused) Show(adsCallerEnd);
+  if (!isPaused()) Show(adsCallerEnd);
   SceneManager::LoadScene(SceneManager::ActiveSceneName());
   PlayButtonClick();
   AnalyticsEvents::LevelRestart(currentLevel, currentEnvironment, currentCharacterType);

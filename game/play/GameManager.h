@@ -63,11 +63,8 @@ class GameManager : public Component {
   int lastSavedEnergyPoints = 0;
   std::string instructionString;
   int rateStars = 0;
-  bool isGameOver = false;
-  bool isPaused = false;
   bool canControl = true;
   bool canPlayTime = true;
-  bool isTimeAdded = false;
   bool isPlayerSeesaw = false;
   bool isFollowOtherPlayer = false;
   RoutineHandle writeTextRoutine;
@@ -166,6 +163,16 @@ class GameManager : public Component {
   // The set-up chosen at creation; null when none fits the arena and side.
   ModeSetup* setup() const { return setup_.get(); }
 
+  // The level's phase (LevelSession.h); every operation below that moves the level on goes
+  // through it and does nothing when the phase refuses.
+  const LevelSession& session() const { return session_; }
+  LevelPhase phase() const { return session_.phase(); }
+  // Set once by MissionComplete or MissionFail; blocks the other.
+  bool isGameOver() const { return session_.over(); }
+  bool isPaused() const { return session_.phase() == LevelPhase::Paused; }
+  // The one extra-time grant of this level was used.
+  bool isTimeAdded() const { return session_.extraTimeUsed(); }
+
   // --- instruction, intro fly, start of play --------------------------------------------------
   // Types `text` into instructionText, one character per two 0.01 s waits.
   void WriteText(const std::string& text);
@@ -185,7 +192,9 @@ class GameManager : public Component {
   void DisableInfoText();
   void StadiumPlayerMissionComplete();
   void StreetPlayerMissionComplete();
-  // Runs a completion routine on the hub (the set-ups' celebrations).
+  // Runs a completion routine on the hub (the set-ups' celebrations): the level is won and
+  // celebrates until the routine's MissionComplete. Refused (nothing runs, an empty handle)
+  // once the level has ended or while it is not being played.
   RoutineHandle StartCompletionRoutine(Routine routine);
 
   // The attack button of the bull controls: the set-up's bull charges.
@@ -259,6 +268,7 @@ class GameManager : public Component {
   static DatabaseManager* Profile();
 
   std::unique_ptr<ModeSetup> setup_;
+  LevelSession session_;
 };
 
 }  // namespace hs

@@ -182,7 +182,9 @@ void GameManager::AddTimeWithVideo() {
 void GameManager::RewardUser() {
   switch (currentReward) {
     case PendingReward::ExtraTime:
-      isTimeAdded = true;
+      // A grant arriving after the offer was answered (or a second one) would restart the
+      // clock of a decided level.
+      if (!session_.Apply(LevelEvent::ExtraTimeGranted)) break;
       Time::SetTimeScale(1);
       StartTimer(kExtraTime);
       Hide(addTimePanel);

@@ -129,7 +129,7 @@ Routine SeesawBullSetup::FollowOtherPlayer(GameManager&, int rider, Ref<GameObje
   co_await WaitWholeSeconds(3);
   Log::Info("Seesaw bull: follow view after rider {}", rider);
   GameManager* gm = GameManager::instance.Get();
-  if (!gm || gm->killsCounter != 1 || !partner || gm->isGameOver) co_return;
+  if (!gm || gm->killsCounter != 1 || !partner || gm->isGameOver()) co_return;
   BeginFollow(*gm, rider, *partner);
 }
 
@@ -187,7 +187,7 @@ void SeesawBullSetup::DisbaleFollowOtherPlayer(GameManager& gm) {
     if (auto* ik = partner->GetComponent<AnimatorIK>()) ik->SetEnabled(true);
   }
   gm.canPlayTime = true;
-  if (characterControl && !gm.isGameOver) characterControl->SetEnabled(true);
+  if (characterControl && !gm.isGameOver()) characterControl->SetEnabled(true);
 }
 
 // --- human side ------------------------------------------------------------------------------
@@ -303,7 +303,7 @@ void SeesawPlayerSetup::RotatorDown(GameManager& gm, int k, int targetRotation) 
   r.isDown = r.canUp = true;
   r.value = static_cast<float>(targetRotation);
   const float z = std::ceil(r.angle);
-  if (gm.canControl && !gm.isGameOver &&
+  if (gm.canControl && !gm.isGameOver() &&
       ((z != kMaxTilt && targetRotation == 1) || (z != -kMaxTilt && targetRotation == -1))) {
     Turn(k, r.value);
   }
@@ -351,19 +351,19 @@ void SeesawPlayerSetup::SetSeesawCameraStartPos(GameManager& gm, int point) {
     camera.SetParent(nullptr, true);
   }
   currentTransform = view;
-  if (gm.currentLevel == 0) gm.StartCompletionRoutine(SetTutorial(gm, point));
+  if (gm.currentLevel == 0) gm.StartRoutine(SetTutorial(gm, point));
 }
 
 void SeesawPlayerSetup::SetSeesawCamera(GameManager& gm, int point) {
   const SeesawHandler* handler = SeesawHandler::instance.Get();
   if (GameObject* view = handler ? handler->Viewpoint(point) : nullptr) currentTransform = view;
-  if (gm.currentLevel == 0) gm.StartCompletionRoutine(SetTutorial(gm, point));
+  if (gm.currentLevel == 0) gm.StartRoutine(SetTutorial(gm, point));
 }
 
 Routine SeesawPlayerSetup::SetTutorial(GameManager& gm, int point) {
   co_await StaticObjects::waitOneSecond;
   co_await StaticObjects::waitOneSecond;
-  if (!gm.canControl || gm.isGameOver) co_return;
+  if (!gm.canControl || gm.isGameOver()) co_return;
   Time::SetTimeScale(0);
   tutorialPaused_ = true;
   ShowHint(point, true);

@@ -135,7 +135,7 @@ TEST_F(SceneFlowTest, APlayerCompletesFailsAndLeavesLevels) {
   EXPECT_TRUE(Shown(gm().adsCallerEnd));
   world.RunFrames(1);
   EXPECT_EQ(SceneManager::ActiveSceneName(), content::kGameScene);
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   EXPECT_EQ(energy().energyPoints, before - 1);
   EXPECT_EQ(EventNames().back(), "level_start");
   const std::vector<Json> restarts = Events("level_restart");

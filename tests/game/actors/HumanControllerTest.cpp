@@ -131,7 +131,7 @@ TEST_P(FailPoint, APersonReachingTheFinishLineFailsTheLevel) {
   Box("startTrigger", StaticObjects::PathTrigger, Vec3(0, 1, 0), Vec3(1.5f, 2, 1.5f), true);
 
   ASSERT_TRUE(world.RunUntil([&] { return person.transform().position().z > 7; }, 10));
-  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_TRUE(gm->isGameOver());
   EXPECT_EQ(gm->failReasonText->text, c.reasonShown);
 }
 

@@ -161,14 +161,14 @@ TEST_F(HumanPlayerTest, ABullThatCatchesThePlayerStopsEveryBullAndTheWholeBodyFa
   EXPECT_EQ(Listen().male, 1);
 
   world.RunSeconds(2.5f);
-  EXPECT_FALSE(gm->isGameOver) << "the level fails 3 s after the fall, not before";
+  EXPECT_FALSE(gm->isGameOver()) << "the level fails 3 s after the fall, not before";
   for (GameObject* limb : limbs) EXPECT_TRUE(limb->GetComponent<BoxCollider>()->enabled());
   EXPECT_LT(p.transform().up().y, 0.5f) << "the body is still upright";
   EXPECT_LT(HighestPart(), 0.7f) << "a part of the body was left standing";
   EXPECT_LT(p.transform().position().y, 0.6f) << "the body floats";
 
   world.RunSeconds(0.6f);
-  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_TRUE(gm->isGameOver());
   EXPECT_EQ(gm->failReasonText->text, "Level Failed");
 }
 
@@ -210,7 +210,7 @@ TEST_F(HumanPlayerTest, ABullOnAnEndedLevelChangesNothing) {
   world.RunSeconds(5);
   EXPECT_FALSE(p.isDead());
   EXPECT_TRUE(Standing(p));
-  EXPECT_FALSE(gm->isGameOver);
+  EXPECT_FALSE(gm->isGameOver());
 }
 
 TEST_F(HumanPlayerTest, BullsStopWhicheverHandlerRunsFirst) {
@@ -288,7 +288,7 @@ TEST_F(HumanPlayerTest, CheckpointsCountUntilTheLastWinsAndAGiftInsideOnePaysToo
   EXPECT_FALSE(p.gameObject().GetComponent<HumanPlayerInput>()->enabled());
   world.RunSeconds(1);
   EXPECT_LT(glm::length(p.body()->velocity()), 0.1f) << "it stands after the walk-out";
-  EXPECT_FALSE(gm->isGameOver) << "the set-up's celebration ends the level, not the player";
+  EXPECT_FALSE(gm->isGameOver()) << "the set-up's celebration ends the level, not the player";
 }
 
 TEST_F(HumanPlayerTest, NothingMovesBeforePlayStartsOrAfterTheOutcome) {

@@ -84,16 +84,16 @@ TEST_P(RewardedVideosTest, TheLevelsVideosPayOnceWhenWatched) {
   world.RunSeconds(3);
   ASSERT_TRUE(Shown(gm().addTimePanel));
   EXPECT_EQ(AskAndSitThrough([&] { ClickIn(gm().addTimePanel, "AddTimeButton"); }), fills());
-  EXPECT_EQ(gm().isTimeAdded, watched());
+  EXPECT_EQ(gm().isTimeAdded(), watched());
   EXPECT_EQ(Shown(gm().addTimePanel), !watched()) << "an unpaid offer stays open";
   ExpectVideoReport("gameplay", "add_time");
   if (watched()) {
     EXPECT_EQ(gm().timeLeft, 30 - 3);
-    EXPECT_FALSE(gm().isGameOver);
+    EXPECT_FALSE(gm().isGameOver());
   } else {
     EXPECT_EQ(Time::timeScale(), 0.0f);
     ClickIn(gm().addTimePanel, "CancelButton");
-    EXPECT_TRUE(gm().isGameOver) << "declining still ends the level";
+    EXPECT_TRUE(gm().isGameOver()) << "declining still ends the level";
   }
 }
 

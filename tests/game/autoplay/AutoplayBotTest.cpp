@@ -45,7 +45,7 @@ TEST_F(AutoplayLevelTest, DoingNothingInTheStadiumIsTimesUpOnceTheExtraTimeIsDec
   EXPECT_LT(r.knockDowns, 3);
   EXPECT_EQ(r.charges, 0);
   EXPECT_TRUE(offered) << "the offer came before the end";
-  EXPECT_FALSE(gm().isTimeAdded);
+  EXPECT_FALSE(gm().isTimeAdded());
   EXPECT_NEAR(r.secondsUsed, levelTime + 1, 1.0f) << "the whole clock ran, and no more";
   EXPECT_FALSE(gm().addTimePanel->activeInHierarchy()) << "declined by its button";
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -100,7 +100,7 @@ TEST_P(AutoplayExtraTimeTest, AcceptingTheOfferAddsTimeOnlyWhenAVideoPays) {
   const AutoplayResult& r = ref->result();
   EXPECT_EQ(r.outcome, AutoplayOutcome::Lost) << Describe(r);
   EXPECT_EQ(r.failReason, "Time's Up");
-  EXPECT_EQ(gm().isTimeAdded, c.timeAdded);
+  EXPECT_EQ(gm().isTimeAdded(), c.timeAdded);
   EXPECT_EQ(adSeen, std::string(c.adsFill) != "empty") << "the video was on screen";
   EXPECT_NEAR(r.secondsUsed, levelTime + c.extraSeconds + 1, 1.5f);
 }

@@ -168,7 +168,7 @@ TEST_F(GameManagerTest, TimeUpOffersExtraTimeAndDecliningFails) {
   ClickIn(gm().addTimePanel, "CancelButton");
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(Shown(gm().addTimePanel));
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
   world.RunSeconds(1.2f);
   EXPECT_TRUE(Shown(gm().missionFailPanel));
@@ -190,7 +190,7 @@ TEST_F(GameManagerTest, WatchedExtraTimeGivesThirtySecondsOnceThenTimeUpFails) {
   ClickIn(gm().addTimePanel, "AddTimeButton");
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(gm().currentReward, PendingReward::ExtraTime);
-  EXPECT_TRUE(gm().isTimeAdded);
+  EXPECT_TRUE(gm().isTimeAdded());
   EXPECT_EQ(gm().timeLeft, 30);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(Shown(gm().addTimePanel));
@@ -203,9 +203,9 @@ TEST_F(GameManagerTest, WatchedExtraTimeGivesThirtySecondsOnceThenTimeUpFails) {
       R"({"ad_type":"rewarded_ad","placement":"gameplay","reward":"add_time","status":true})");
 
   world.RunSeconds(29.5f);
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   world.RunSeconds(2);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_FALSE(Shown(gm().addTimePanel));
   EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
 }
@@ -220,7 +220,7 @@ TEST_F(GameManagerTest, SurvivingTheTimeIsAWinNotAnOffer) {
   EXPECT_FALSE(Shown(gm().addTimePanel));
   EXPECT_FALSE(gm().canControl);
   world.RunSeconds(1);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(db().GetCoins(), 2000);
   EXPECT_EQ(TextOf(gm().failReasonText), "");
 }
@@ -232,13 +232,13 @@ TEST_F(GameManagerTest, KnockDownsCountTowardsTheTargetAndCompleteAfterTheCelebr
   gm().CivilianKill();
   EXPECT_EQ(TextOf(gm().killsText), "1     2");
   world.RunSeconds(3);
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   gm().CivilianKill();
   EXPECT_EQ(TextOf(gm().killsText), "2     2");
   world.RunSeconds(1.5f);
-  EXPECT_FALSE(gm().isGameOver);  // still celebrating
+  EXPECT_FALSE(gm().isGameOver());  // still celebrating
   world.RunSeconds(1);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(db().GetCoins(), 2000);
   EXPECT_EQ(db().GetCash(), 2000);
 }
@@ -339,12 +339,12 @@ TEST_F(GameManagerTest, TimeRunningOutDuringTheCelebrationLetsTheFailWin) {
   gm().CivilianKill();
   world.RunSeconds(3);
   ASSERT_TRUE(Shown(gm().addTimePanel));
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   // The offer freezes the celebration with everything else.
   world.RunSeconds(10);
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   ClickIn(gm().addTimePanel, "CancelButton");
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   world.RunSeconds(5);
   EXPECT_EQ(db().GetCoins(), 0);
   EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
@@ -353,6 +353,71 @@ TEST_F(GameManagerTest, TimeRunningOutDuringTheCelebrationLetsTheFailWin) {
   EXPECT_EQ(Events("level_finish").size(), 1u);
   EXPECT_TRUE(Events("content_unlock").empty());
 }
+
+TEST_F(GameManagerTest, PlayPressedTwiceStartsOneTimer) {
+  testLevel.levelTime = 20;
+  Enter(Environment::Stadium, CharacterType::Bull);
+  gm().StartGame();
+  gm().StartGame();
+  world.RunSeconds(0.7f);
+  EXPECT_EQ(gm().phase(), LevelPhase::Playing);
+  world.RunSeconds(4);
+  EXPECT_EQ(gm().timeLeft, 16) << "one tick a second, not two";
+}
+
+TEST_F(GameManagerTest, AnExtraTimeGrantAfterDecliningLeavesTheLevelFailed) {
+  testLevel.levelTime = 1;
+  Enter(Environment::Stadium, CharacterType::Bull);
+  PlayHooks::Current().isRewardedAdAvailable = [] { return true; };
+  PlayHooks::Current().showRewardedAd = [] {};  // the video plays on; its reward arrives later
+  Play();
+  world.RunSeconds(2.2f);
+  ASSERT_TRUE(Shown(gm().addTimePanel));
+  ClickIn(gm().addTimePanel, "AddTimeButton");
+  EXPECT_EQ(gm().currentReward, PendingReward::ExtraTime);
+  ClickIn(gm().addTimePanel, "CancelButton");
+  ASSERT_TRUE(gm().isGameOver());
+
+  gm().RewardUser();
+  EXPECT_EQ(gm().phase(), LevelPhase::Failed);
+  EXPECT_FALSE(gm().isTimeAdded());
+  EXPECT_FALSE(gm().timerRoutine);
+  EXPECT_FALSE(Shown(gm().gameplayPanel));
+  world.RunSeconds(2);
+  EXPECT_TRUE(Shown(gm().missionFailPanel));
+  EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
+}
+
+struct OutOfTurnCase {
+  const char* name;
+  void (GameManager::*call)();
+};
+
+class OutOfTurnTest : public PlayTest, public ::testing::WithParamInterface<OutOfTurnCase> {};
+
+TEST_P(OutOfTurnTest, TheExtraTimeOfferWaitsForItsAnswer) {
+  testLevel.levelTime = 1;
+  Enter(Environment::Stadium, CharacterType::Bull);
+  Play();
+  world.RunSeconds(2.2f);
+  ASSERT_TRUE(Shown(gm().addTimePanel));
+  (gm().*GetParam().call)();
+  EXPECT_EQ(gm().phase(), LevelPhase::ExtraTimeOffer);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(Shown(gm().addTimePanel));
+  EXPECT_FALSE(Shown(gm().gameplayPanel));
+  EXPECT_FALSE(Shown(gm().pausePanel));
+  EXPECT_EQ(db().GetCoins(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, OutOfTurnTest,
+    ::testing::Values(OutOfTurnCase{"Resume", &GameManager::Resume},
+                      OutOfTurnCase{"Pause", &GameManager::Pause},
+                      OutOfTurnCase{"StartGameInvoke", &GameManager::StartGameInvoke},
+                      OutOfTurnCase{"MissionComplete", &GameManager::MissionComplete},
+                      OutOfTurnCase{"RewardWithNoVideoStarted", &GameManager::RewardUser}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, RestartWithoutEnergyOpensTheEnergyPanelAndStays) {
   Enter(Environment::Stadium, CharacterType::Bull);
@@ -394,14 +459,14 @@ TEST_F(GameManagerTest, PauseFreezesTheTimerAndResumeGoesOn) {
   Play();
   world.RunSeconds(2.2f);
   Click(gm().gameplayPanel, "PauseButton");
-  EXPECT_TRUE(gm().isPaused);
+  EXPECT_TRUE(gm().isPaused());
   EXPECT_FALSE(Shown(gm().gameplayPanel));
   EXPECT_EQ(rectangles, 1);
   const int left = gm().timeLeft;
   world.RunSeconds(5);
   EXPECT_EQ(gm().timeLeft, left);
   ClickIn(gm().pausePanel, "ResumeButton");
-  EXPECT_FALSE(gm().isPaused);
+  EXPECT_FALSE(gm().isPaused());
   EXPECT_FALSE(Shown(gm().pausePanel));
   EXPECT_TRUE(Shown(gm().gameplayPanel));
   EXPECT_EQ(hidden, 1);
@@ -420,12 +485,12 @@ TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlay) {
   EXPECT_TRUE(Shown(gm().gameplayPanel));
   PressKey(kKeyP);
   EXPECT_EQ(gm().killsCounter, 1);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(db().GetCoins(), 2000);
 
   Enter(Environment::Stadium, CharacterType::Bull);
   PressKey(kKeyO);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
 }
 
@@ -652,7 +717,7 @@ TEST_F(GameManagerTest, APairWithoutASetUpBuildsNothingAndStartsNoTimer) {
   EXPECT_TRUE(Shown(gm().gameplayPanel));
   gm().CivilianKill();
   EXPECT_EQ(gm().killsCounter, 1);
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
 }
 
 }  // namespace

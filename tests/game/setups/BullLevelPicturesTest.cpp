@@ -60,7 +60,7 @@ double FireworksShare(const Image& with, const Image& without) {
 TEST_P(BullLevelPictures, TheCelebrationsFireworksFillTheSky) {
   GameManager& hub = EnterBull(GetParam(), 2);
   Play();
-  while (!hub.isGameOver && !Shown(hub.fireworks) && Time::time() < 60) {
+  while (!hub.isGameOver() && !Shown(hub.fireworks) && Time::time() < 60) {
     hub.CivilianKill();
     world.RunSeconds(0.5f);
   }

@@ -222,9 +222,9 @@ TEST_P(BullCompletionTest, KnockingEveryoneDownCelebratesThenPaysAndUnlocks) {
   EXPECT_EQ(gm().fireworks->transform().parent(), &gm().bullCamera->transform());
 
   runTo(c.completesAfter - 0.2f);
-  EXPECT_FALSE(gm().isGameOver) << "its one-second waits last two seconds at half speed";
+  EXPECT_FALSE(gm().isGameOver()) << "its one-second waits last two seconds at half speed";
   runTo(c.completesAfter + 0.2f);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(store().GetInt("Coins"), 2000);
   EXPECT_EQ(store().GetInt("Cash"), 2000);
@@ -263,7 +263,7 @@ TEST_F(BullLevelTest, TheStreetTargetIsTheNumberOfPeopleWhateverTheFileSays) {
   Play();
   for (int i = 0; i < 3; ++i) gm().CivilianKill();
   world.RunSeconds(11);
-  EXPECT_TRUE(gm().isGameOver);
+  EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(store().GetInt("BullStreetLevelsUnlocked"), 1);
 }
 
@@ -278,12 +278,12 @@ TEST_F(BullLevelTest, TheBullsHeadKnocksDownEveryRunnerAndWinsTheStreet) {
   ReleaseStick();
   EXPECT_TRUE(Standing().empty());
   EXPECT_EQ(TextOf(gm().killsText), "3     3");
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   world.RunSeconds(2);  // the knock-downs' coin counters settle
   const int coins = store().GetInt("Coins"), cash = store().GetInt("Cash");
   EXPECT_GE(coins, 300) << "each knock-down pays a coin pick-up";
   world.RunSeconds(9);
-  ASSERT_TRUE(gm().isGameOver);
+  ASSERT_TRUE(gm().isGameOver());
   EXPECT_EQ(store().GetInt("Coins"), coins + 2000);
   EXPECT_EQ(store().GetInt("Cash"), cash + 2000);
   EXPECT_EQ(store().GetInt("BullStreetLevelsUnlocked"), 1);
@@ -318,7 +318,7 @@ TEST_F(BullLevelTest, ARunnerReachingTheFinishLineFailsTheStreet) {
   EnterBull(Environment::Street);
   Play();
   const float finishZ = gm().finishLine->transform().position().z;
-  ASSERT_TRUE(world.RunUntil([] { return gm().isGameOver; }, 60)) << "nobody reached the finish";
+  ASSERT_TRUE(world.RunUntil([] { return gm().isGameOver(); }, 60)) << "nobody reached the finish";
   float furthest = -1e9f;
   for (HumanController* p : People()) furthest = std::max(furthest, p->transform().position().z);
   EXPECT_NEAR(furthest, finishZ, 2.0f);
