@@ -317,6 +317,13 @@ void BuildControls(RectTransform& root, Hud& h) {
   gm.sprintFillBar = &fill;
   gm.humanTouchCanvas = &human.gameObject();
   human.gameObject().SetActive(false);
+
+  // Over the play panel and both control sets, under the instruction, pause and end panels:
+  // while another view plays, a press on the controls reaches nothing.
+  RectTransform& blocker = MakeLayer("DisableInputPanel", root);
+  blocker.gameObject().AddComponent<UiImage>().color = {0, 0, 0, 0};
+  gm.disableInputPanel = &blocker.gameObject();
+  blocker.gameObject().SetActive(false);
 }
 
 void BuildInstructions(RectTransform& root, Hud& h) {

@@ -67,6 +67,7 @@ void GameManager::Awake() {
   Application::SetScreenSleep(false);
   instance = this;
   Time::SetTimeScale(1);
+  CheckWiring("GameManager");
 
   DatabaseManager* db = Profile();
   if (db) {

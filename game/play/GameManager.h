@@ -12,9 +12,11 @@
 // the arena built by the set-up of the arena and side (ModeSetup.h); one energy point spent;
 // "IsInGame" = 1; the banner ad (skipped without an ad adapter); "level_start" reported.
 //
-// Panels, labels and cameras are scene data: the scene that holds the hub fills the fields
-// below before creation runs. Any of them may be missing; the hub then skips what it would
-// have done to it.
+// Panels, labels, cameras and arenas are scene data: the scene that holds the hub fills the
+// fields before creation runs. The HUD's panels, labels and buttons are the GameHud the hub
+// is made of (GameHud.h): they keep the names the rest of the game reaches them by
+// (gm.addTimePanel), and creation checks them once, logging one error that names every
+// piece left out. The hub skips what it would have done to a missing piece.
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/core/Enums.h"
 #include "game/core/LevelSet.h"
+#include "game/play/GameHud.h"
 #include "game/play/LevelSession.h"
 
 namespace hs {
@@ -37,7 +40,7 @@ class DatabaseManager;
 class ModeSetup;
 class Text;
 
-class GameManager : public Component {
+class GameManager : public Component, public GameHud {
  public:
   static inline Ref<GameManager> instance;
 
@@ -82,19 +85,8 @@ class GameManager : public Component {
   Ref<GameObject> otherPlayer;
   Ref<GameObject> currentTransform;
 
-  // --- scene references -----------------------------------------------------------------------
-  Ref<GameObject> instructionsPanel;
-  Ref<GameObject> pausePanel;
-  Ref<GameObject> gameplayPanel;
-  Ref<GameObject> bullControlsPanel;
-  Ref<GameObject> humanTouchCanvas;
-  Ref<GameObject> missionCompletePanel;
-  Ref<GameObject> missionFailPanel;
-  Ref<GameObject> energyBarPanel;
-  Ref<GameObject> addTimePanel;
-  Ref<GameObject> rateUsPanel;
+  // --- scene references besides the HUD ------------------------------------------------------
   Ref<GameObject> adsCallerEnd;  // enabling it runs the end-of-level ad call
-  Ref<GameObject> skipButtonStadiumPlayer;
   Ref<GameObject> endPointStadium;  // the stadium destination marker
 
   // What the set-ups build levels from. An arena the scene did not build stays empty.
@@ -109,48 +101,12 @@ class GameManager : public Component {
   PrefabName nachneyWaliAwam;                // the celebrating crowd
   Ref<GameObject> minimap;                   // the minimap overlay
   Ref<GameObject> minimapCam;                // its camera's object
-  Ref<GameObject> disableInputPanel;         // blocks input while another view plays
-
-  Ref<Text> instructionText;
-  Ref<Text> timerText;  // its parent is the timer box
-  Ref<Text> killsText;  // its parent is the kills box
-  Ref<Text> infoText;   // its parent is shown while a message is up
-  Ref<Text> failReasonText;
-  Ref<Text> energyText;
-  Ref<Text> coinsTextGameplay;
-  Ref<Text> cashTextGameplay;
-  // The timer label's parameters ("state") and the mission-complete panel's ("flag").
-  Ref<AnimatorParameters> timerAnimator;
-  Ref<AnimatorParameters> missionCompleteAnimator;
-
-  // The energy bar: the first ten children of this object are its images.
-  Ref<GameObject> energyBar;
-  Sprite energyBarUp;
-  Sprite energyBarDown;
 
   // The two follow cameras' objects; the human one carries the intro fly (IntroFly.h).
   Ref<GameObject> bullCamera;
   Ref<GameObject> humanCamera;
   Ref<GameObject> bullHitPS;
   Ref<GameObject> giftPS;
-  Ref<UiImage> sprintFillBar;
-
-  // End screens, pick-ups, energy and rating.
-  Ref<GameObject> coinAnimator;
-  Ref<GameObject> cashAnimator;
-  Ref<Text> coinsEarnedTextGameComplete;
-  Ref<Text> cashEarnedTextGameComplete;
-  Ref<Text> totalCoinsGameComplete;
-  Ref<Text> totalCashTextGameComplete;
-  Ref<Text> coinsTextGameover;
-  Ref<Text> cashTextGameover;
-  Ref<GameObject> doubleRewardButton;
-  Ref<GameObject> energyAnim1;
-  Ref<GameObject> energyAnim4;
-  Ref<Button> rateNowButton;
-  std::vector<Ref<UiImage>> starsImage;  // five
-  Sprite yellowStar;
-  Sprite grayStar;
 
   // --- lifecycle ------------------------------------------------------------------------------
   GameManager();
