@@ -13,6 +13,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,7 @@ namespace {
 using namespace ui;
 
 constexpr Vec2 kCellSize{200, 250};
+constexpr Vec2 kPrizeView{1500, 240};  // the prize models' picture, above the cells
 // The prize models stand far from every scene's own view, seen only by their own camera.
 constexpr Vec3 kModelStage{0, 1000, 0};
 
@@ -66,14 +68,22 @@ Prefab DayCellTemplate() {
   });
 }
 
-// Coins, a bundle of cash and a trophy: the prizes of the calendar.
-void BuildPrizeModels(GameObject& stage, DailyRewardStuff& stuff) {
+// Coins, a bundle of cash and a trophy: the prizes of the calendar. Their camera draws into
+// a picture the panel shows above the day cells, since the panel covers the screen's view.
+void BuildPrizeModels(GameObject& stage, DailyRewardStuff& stuff, RectTransform& card) {
   GameObject& camObject = CreateGameObject("DailyRewardCamera", &stage.transform());
   Camera& cam = camObject.AddComponent<Camera>();
-  cam.clearFlags = CameraClear::DepthOnly;
-  cam.depth = 50;
+  cam.clearFlags = CameraClear::SolidColor;
+  cam.backgroundColor = {0, 0, 0, 0};  // the card shows through round the models
   cam.fieldOfView = 40;
+  cam.targetTexture = RenderTexture::Create(static_cast<int>(kPrizeView.x / 2),
+                                            static_cast<int>(kPrizeView.y / 2));
   stuff.cam = &cam;
+  RectTransform& view = CreateUiObject("PrizeView", card);
+  view.Place({0.5f, 0}, kPrizeView, {0, 465});
+  UiImage& picture = view.gameObject().AddComponent<UiImage>();
+  picture.sprite.texture = cam.targetTexture->image();
+  picture.raycastTarget = false;
 
   art::Model coins;
   for (int i = 0; i < 5; ++i) {
@@ -97,7 +107,7 @@ void BuildPrizeModels(GameObject& stage, DailyRewardStuff& stuff) {
   const art::Model* models[] = {&coins, &cash, &trophy};
   const char* names[] = {"PrizeCoins", "PrizeCash", "PrizeTrophy"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& model = art::AddModel(names[i], stage.transform(), *models[i], {0, 0, 9}, false);
+    GameObject& model = art::AddModel(names[i], stage.transform(), *models[i], {0, 0, 6}, false);
     stuff.objects.push_back(&model);
   }
 }
@@ -127,8 +137,9 @@ DailyRewards& BuildCalendar(RectTransform& root, DailyRewardObjects& out) {
             "Come back every day: the prizes grow for seven days in a row", Size::kSmall,
             TextAnchor::MiddleCenter, Palette::kTextSoft, false);
   RectTransform& cells = CreateUiObject("Cells", card);
-  cells.Place({0.5f, 0}, {7 * (kCellSize.x + 16), kCellSize.y}, {0, 230});
+  cells.Place({0.5f, 0}, {7 * (kCellSize.x + 16), kCellSize.y}, {0, 210});
   ui.cellsParent = &cells;
+  ui.cellStep = kCellSize.x + 16;
 
   ui.textTimeDue = &MakeLabel("TimeDueText", card, {0.5f, 0}, {1400, 70}, {0, 150}, "", Size::kBody,
                               TextAnchor::MiddleCenter, Palette::kGold, true);
@@ -175,7 +186,7 @@ DailyRewards& BuildCalendar(RectTransform& root, DailyRewardObjects& out) {
   stage.transform().SetPosition(kModelStage);
   DailyRewardStuff& stuff = panel.gameObject().AddComponent<DailyRewardStuff>();
   stuff.dailyRewardObj = &stage;
-  BuildPrizeModels(stage, stuff);
+  BuildPrizeModels(stage, stuff, card);
   stage.SetActive(false);
   SetActive(panel, false);
   return calendar;
@@ -232,10 +243,13 @@ void BuildWheel(RectTransform& root, DailyRewardObjects& out) {
     const float clockwise = (static_cast<float>(i) + 0.5f) * width;
     const float rad = clockwise * std::numbers::pi_v<float> / 180.0f;
     RectTransform& holder = CreateUiObject("Segment" + std::to_string(i), disc);
-    holder.Place({0.5f, 0.5f}, {230, 60}, {std::sin(rad) * kWheel * 0.32f, std::cos(rad) * kWheel * 0.32f});
+    holder.Place({0.5f, 0.5f}, {170, 90}, {std::sin(rad) * kWheel * 0.34f, std::cos(rad) * kWheel * 0.34f});
     holder.transform().SetLocalEulerAngles({0, 0, -clockwise});
     Text& label = holder.gameObject().AddComponent<Text>();
-    label.text = wheel.prizes[i].label;
+    // Amount over unit, so each fits the width of its wedge.
+    std::string text = wheel.prizes[i].label;
+    if (const size_t space = text.find(' '); space != std::string::npos) text[space] = '\n';
+    label.text = text;
     label.fontSize = 30;
     label.bold = true;
     label.alignment = TextAnchor::MiddleCenter;

@@ -103,24 +103,21 @@ void Adscaller_Vantor::AdCallMnager(int code) {
 }
 
 void Adscaller_Vantor::PrimaryInterstitial() {
-  Guarded("PrimaryInterstitial", [this] {
-    AdsManager_Vantor* ads = AdsManager_Vantor::Instance.Get();
-    if (ads && ads->IsInterstitialAvailable()) {
-      ads->ShowInterstitial();
-      count = 0;
-      return;
-    }
-    if (count > kLastStep) return;
-    ++count;
-    AdSequence();
-  });
+  Step("PrimaryInterstitial", &AdsManager_Vantor::IsInterstitialAvailable,
+       &AdsManager_Vantor::ShowInterstitial);
 }
 
 void Adscaller_Vantor::VideoAd() {
-  Guarded("VideoAd", [this] {
+  Step("VideoAd", &AdsManager_Vantor::IsVideoAvailable, &AdsManager_Vantor::ShowVideoAd);
+}
+
+// A step shows its ad and starts the sequence over, or moves on to the next step.
+void Adscaller_Vantor::Step(const char* what, bool (AdsManager_Vantor::*available)() const,
+                            void (AdsManager_Vantor::*show)()) {
+  Guarded(what, [this, available, show] {
     AdsManager_Vantor* ads = AdsManager_Vantor::Instance.Get();
-    if (ads && ads->IsVideoAvailable()) {
-      ads->ShowVideoAd();
+    if (ads && (ads->*available)()) {
+      (ads->*show)();
       count = 0;
       return;
     }

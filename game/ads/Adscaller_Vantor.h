@@ -13,6 +13,8 @@
 
 namespace hs {
 
+class AdsManager_Vantor;
+
 class Adscaller_Vantor : public Component {
  public:
   AdLocation adLocation = AdLocation::Video;
@@ -33,6 +35,8 @@ class Adscaller_Vantor : public Component {
 
  private:
   void Done();
+  void Step(const char* what, bool (AdsManager_Vantor::*available)() const,
+            void (AdsManager_Vantor::*show)());
 };
 
 }  // namespace hs

@@ -55,6 +55,9 @@ void PrimaryAds_Vantor::Awake() {
   PlayHooks::Current().showBanner = [] {
     if (PrimaryAds_Vantor* p = Instance.Get()) p->ShowBanner();
   };
+  PlayHooks::Current().hideBanner = [] {
+    if (PrimaryAds_Vantor* p = Instance.Get()) p->HideBanner();
+  };
   PlayHooks::Current().showRectangleBanner = [] {
     if (PrimaryAds_Vantor* p = Instance.Get()) p->ShowRectangleBanner();
   };
@@ -66,6 +69,7 @@ void PrimaryAds_Vantor::Awake() {
 void PrimaryAds_Vantor::OnDestroy() {
   if (Instance.Get() != this) return;
   PlayHooks::Current().showBanner = nullptr;
+  PlayHooks::Current().hideBanner = nullptr;
   PlayHooks::Current().showRectangleBanner = nullptr;
   PlayHooks::Current().hideRectangleBanner = nullptr;
 }
@@ -114,6 +118,8 @@ void PrimaryAds_Vantor::RequestBanner() {
     if (p->bannerView) p->bannerView->Destroy();
     p->bannerView = adnet::BannerView::Create(p->network, p->bannerID, p->adSize, p->adPosition);
     AttachBannerHandlers(*p->bannerView);
+    // The main menu hides the banner as it opens, which is before the banner exists.
+    if (p->bannerHidden_) p->bannerView->Hide();
     p->bannerView->LoadAd(p->CreateAdRequest());
   });
 }
@@ -134,9 +140,11 @@ void PrimaryAds_Vantor::RequestRectangleBanner() {
 }
 
 void PrimaryAds_Vantor::ShowBanner() {
+  bannerHidden_ = false;
   if (bannerView) bannerView->Show();
 }
 void PrimaryAds_Vantor::HideBanner() {
+  bannerHidden_ = true;
   if (bannerView) bannerView->Hide();
 }
 void PrimaryAds_Vantor::DestroyBanner() {

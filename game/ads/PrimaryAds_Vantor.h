@@ -71,6 +71,7 @@ class PrimaryAds_Vantor : public Component {
 
  private:
   static bool VendorRuleHolds();
+  bool bannerHidden_ = false;  // the last Show or Hide, for a banner not made yet
 };
 
 }  // namespace hs

@@ -17,6 +17,8 @@ namespace hs {
 namespace {
 constexpr float kStickThreshold = 0.5f;
 
+constexpr float kOutOfLine = 1e6f;  // added to a widget not level with the focused one
+
 Vec2 Centre(const Rect& r) {
   return {r.x + r.width / 2, r.y + r.height / 2};
 }
@@ -95,17 +97,23 @@ void MenuNavigation::Move(Direction direction) {
     return;
   }
   const Vec2 dir = DirectionVector(direction);
-  const Vec2 origin = Centre(ScreenRectOf(*from));
+  const Rect fromRect = ScreenRectOf(*from);
+  const Vec2 origin = Centre(fromRect);
   Selectable* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (Selectable* s : Reachable()) {
     if (s == from) continue;
-    const Vec2 d = Centre(ScreenRectOf(*s)) - origin;
+    const Rect r = ScreenRectOf(*s);
+    const Vec2 d = Centre(r) - origin;
     const float along = glm::dot(d, dir);
     if (along <= 1) continue;
     const float across = std::abs(d.x * dir.y - d.y * dir.x);
-    // Straight ahead wins over nearer but far off to the side.
-    const float score = along + 2 * across;
+    // Widgets level with this one (their sides overlap its sides) come first, the nearest of
+    // them: the row below wins over a wide button further down centred under this one.
+    // Among the others straight ahead wins over nearer but far off to the side.
+    const bool level = dir.x != 0 ? r.y < fromRect.y + fromRect.height && fromRect.y < r.y + r.height
+                                  : r.x < fromRect.x + fromRect.width && fromRect.x < r.x + r.width;
+    const float score = level ? along + across / 2 : kOutOfLine + along + 2 * across;
     if (score < bestScore) {
       bestScore = score;
       best = s;

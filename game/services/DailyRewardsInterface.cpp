@@ -63,6 +63,10 @@ void DailyRewardsInterface::Start() {
   for (int day = 1; day <= static_cast<int>(cal->rewards.size()); ++day) {
     GameObject& cell = Instantiate(dailyRewardTemplate, parent ? &parent->transform() : &transform());
     cell.transform().SetLocalScale(Vec3(1));
+    if (RectTransform* rt = cell.GetComponent<RectTransform>()) {
+      const float middle = (static_cast<float>(cal->rewards.size()) + 1) / 2;
+      rt->anchoredPosition = {(static_cast<float>(day) - middle) * cellStep, 0};
+    }
     DailyRewardUI* ui = cell.GetComponent<DailyRewardUI>();
     if (!ui) {
       Log::Error("Daily reward: the day template builds no DailyRewardUI");

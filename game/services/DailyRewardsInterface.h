@@ -49,6 +49,9 @@ class DailyRewardsInterface : public Component {
   Ref<GameObject> dailyRewardPanel;
   Prefab dailyRewardTemplate;  // builds one day cell (with a DailyRewardUI) under its root
   Ref<RectTransform> cellsParent;
+  // The distance between neighbouring cells' centres: the cells stand in a row centred on
+  // `cellsParent` (scene data).
+  float cellStep = 0;
   Ref<GameObject> panelDebug;
   bool isDebug = false;
   Ref<GameObject> panelReward;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,7 @@
 
 namespace hs {
 namespace {
+constexpr WaitFrame kNextFrame{};
 double DeviceNow() {
   using namespace std::chrono;
   return static_cast<double>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
@@ -61,10 +63,17 @@ void FortuneWheel::Spin() {
 Routine FortuneWheel::SpinRoutine(float dec) {
   float speed = kStartSpeed;
   int steps = 0;
+  // A frame lasts longer than a step: the steps a frame owes are caught up at once, so a
+  // spin takes its 2.5 to 5 seconds at any frame rate.
+  float owed = 0;
   while (speed > 0) {
     if (RectTransform* w = wheelImage.Get()) w->transform().Rotate({0, 0, speed});
     ++steps;
-    co_await wait;
+    owed -= kStepSeconds;
+    while (owed <= 0) {
+      co_await kNextFrame;
+      owed += Time::deltaTime();
+    }
     speed -= dec;
   }
   lastSteps_ = steps;

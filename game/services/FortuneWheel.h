@@ -1,5 +1,5 @@
 #pragma once
-// The fortune wheel: a spin turns the wheel image by 25 degrees a step, every 0.01 seconds,
+// The fortune wheel: a spin turns the wheel image by 25 degrees a step, a step each 0.01 s,
 // slowing by a random 0.05 to 0.1 a step, and when it stops it pays the prize of the segment
 // under the pointer at the top. The wheel is free once a day ("LastSpinTime", the same
 // round-trip date-time as the daily reward's); one spin runs at a time.
@@ -32,6 +32,7 @@ class FortuneWheel : public Component {
  public:
   static constexpr const char kLastSpinTime[] = "LastSpinTime";
   static constexpr float kStartSpeed = 25;
+  static constexpr float kStepSeconds = 0.01f;
 
   Ref<RectTransform> wheelImage;
   std::vector<WheelPrize> prizes;
@@ -57,7 +58,6 @@ class FortuneWheel : public Component {
   void Pay(int segment);
   float Angle() const;
 
-  const WaitSeconds wait{0.01f};
   RoutineHandle spin_;
   int lastPaid_ = -1;
   int lastSteps_ = 0;

@@ -96,9 +96,9 @@ AdScreen& AdScreen::Open(const AdScreenSpec& spec, std::function<void(ShowResult
   // The advert itself: a sky, a field, a sun and the product's name.
   RectTransform& art = Box("Creative", backdrop, {0.5f, 0.5f}, {1500, 760}, {0, -40}, ad.sky);
   Box("Ground", art, {0.5f, 0}, {1500, 280}, {0, 0}, ad.ground);
-  Box("Sun", art, {1, 1}, {150, 150}, {-140, -90}, {1, 0.93f, 0.55f, 1});
-  Box("Barn", art, {0, 0}, {300, 220}, {180, 230}, ad.accent);
-  Box("Roof", art, {0, 0}, {340, 60}, {160, 450}, kDark);
+  Box("Sun", art, {1, 1}, {150, 150}, {-60, -60}, {1, 0.93f, 0.55f, 1});
+  Box("Barn", art, {0, 0}, {300, 220}, {180, 150}, ad.accent);
+  Box("Roof", art, {0, 0}, {340, 60}, {160, 370}, kDark);
   Label("Product", art, {0.5f, 1}, {1400, 150}, {0, -120}, ad.product, 110, kWhite, true);
   Label("Pitch", art, {0.5f, 1}, {1400, 80}, {0, -250}, ad.pitch, 48, kWhite, false);
   Box("InstallButton", art, {0.5f, 0}, {460, 110}, {0, 60}, kBadge);

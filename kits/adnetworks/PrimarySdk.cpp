@@ -154,21 +154,13 @@ void BannerView::Sync() {
 
 // --- interstitials ---------------------------------------------------------------------------
 
-std::shared_ptr<InterstitialAd> InterstitialAd::Create(Ref<AdNetwork> network,
-                                                       std::string unitId) {
-  std::shared_ptr<InterstitialAd> ad(new InterstitialAd());
-  ad->network_ = network;
-  ad->unitId_ = std::move(unitId);
-  return ad;
-}
-
-void InterstitialAd::LoadAd(const AdRequest&) {
+void FullScreenAd::Fetch(AdFormat format) {
   AdNetwork* network = network_.Get();
-  if (!network || loading_ || loaded_) return;
+  if (!network) return;
   loading_ = true;
-  std::weak_ptr<InterstitialAd> self = weak_from_this();
+  std::weak_ptr<FullScreenAd> self = weak_from_this();
   network->Load(
-      AdFormat::Interstitial,
+      format,
       [self] {
         if (auto a = self.lock()) {
           a->loading_ = false;
@@ -184,13 +176,23 @@ void InterstitialAd::LoadAd(const AdRequest&) {
       });
 }
 
+std::shared_ptr<InterstitialAd> InterstitialAd::Create(Ref<AdNetwork> network,
+                                                       std::string unitId) {
+  return std::shared_ptr<InterstitialAd>(new InterstitialAd(network, std::move(unitId)));
+}
+
+void InterstitialAd::LoadAd(const AdRequest&) {
+  if (loading_ || loaded_) return;
+  Fetch(AdFormat::Interstitial);
+}
+
 void InterstitialAd::Show() {
   AdNetwork* network = network_.Get();
   if (!network || !loaded_) {
     Log::Warning("Interstitial {}: shown before it loaded", unitId_);
     return;
   }
-  std::weak_ptr<InterstitialAd> self = weak_from_this();
+  std::weak_ptr<InterstitialAd> self = std::static_pointer_cast<InterstitialAd>(shared_from_this());
   if (network->Show(AdFormat::Interstitial, [self](ShowResult) {
         if (auto a = self.lock(); a && a->OnAdClosed) a->OnAdClosed();
       })) {
@@ -201,32 +203,12 @@ void InterstitialAd::Show() {
 // --- rewarded ads ----------------------------------------------------------------------------
 
 std::shared_ptr<RewardedAd> RewardedAd::Create(Ref<AdNetwork> network, std::string unitId) {
-  std::shared_ptr<RewardedAd> ad(new RewardedAd());
-  ad->network_ = network;
-  ad->unitId_ = std::move(unitId);
-  return ad;
+  return std::shared_ptr<RewardedAd>(new RewardedAd(network, std::move(unitId)));
 }
 
 void RewardedAd::LoadAd(const AdRequest&) {
-  AdNetwork* network = network_.Get();
-  if (!network || loading_ || loaded_ || used_) return;
-  loading_ = true;
-  std::weak_ptr<RewardedAd> self = weak_from_this();
-  network->Load(
-      AdFormat::Rewarded,
-      [self] {
-        if (auto a = self.lock()) {
-          a->loading_ = false;
-          a->loaded_ = true;
-          if (a->OnAdLoaded) a->OnAdLoaded();
-        }
-      },
-      [self](const std::string& message) {
-        if (auto a = self.lock()) {
-          a->loading_ = false;
-          if (a->OnAdFailedToLoad) a->OnAdFailedToLoad(message);
-        }
-      });
+  if (loading_ || loaded_ || used_) return;
+  Fetch(AdFormat::Rewarded);
 }
 
 void RewardedAd::Show() {
@@ -235,7 +217,7 @@ void RewardedAd::Show() {
     if (OnAdFailedToShow) OnAdFailedToShow("The ad is not loaded");
     return;
   }
-  std::weak_ptr<RewardedAd> self = weak_from_this();
+  std::weak_ptr<RewardedAd> self = std::static_pointer_cast<RewardedAd>(shared_from_this());
   const bool shown = network->Show(AdFormat::Rewarded, [self](ShowResult result) {
     auto a = self.lock();
     if (!a) return;

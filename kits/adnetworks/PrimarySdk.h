@@ -90,28 +90,43 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   Ref<GameObject> view_;
 };
 
-class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+// What interstitials and rewarded ads share: one ad object, loaded by one request at a time.
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
  public:
-  static std::shared_ptr<InterstitialAd> Create(Ref<AdNetwork> network, std::string unitId);
+  virtual ~FullScreenAd() = default;
 
   std::function<void()> OnAdLoaded;
   std::function<void(const std::string& message)> OnAdFailedToLoad;
-  std::function<void()> OnAdClosed;
 
-  // A load while one is in flight is ignored, as the SDK does.
-  void LoadAd(const AdRequest& request);
   bool IsLoaded() const { return loaded_; }
   bool isLoading() const { return loading_; }
-  // Shows the loaded ad; without one nothing happens (logged). The ad is used up by showing.
-  void Show();
   const std::string& unitId() const { return unitId_; }
 
- private:
-  InterstitialAd() = default;
+ protected:
+  FullScreenAd(Ref<AdNetwork> network, std::string unitId)
+      : network_(network), unitId_(std::move(unitId)) {}
+  // Asks the network for the ad; the answer reaches the object only while it exists.
+  void Fetch(AdFormat format);
+
   Ref<AdNetwork> network_;
   std::string unitId_;
   bool loaded_ = false;
   bool loading_ = false;
+};
+
+class InterstitialAd : public FullScreenAd {
+ public:
+  static std::shared_ptr<InterstitialAd> Create(Ref<AdNetwork> network, std::string unitId);
+
+  std::function<void()> OnAdClosed;
+
+  // A load while one is in flight is ignored, as the SDK does.
+  void LoadAd(const AdRequest& request);
+  // Shows the loaded ad; without one nothing happens (logged). The ad is used up by showing.
+  void Show();
+
+ private:
+  using FullScreenAd::FullScreenAd;
 };
 
 struct RewardItem {
@@ -120,28 +135,20 @@ struct RewardItem {
 };
 
 // A rewarded ad: one load, one show. The reward is earned only when it is watched to its end.
-class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
+class RewardedAd : public FullScreenAd {
  public:
   static std::shared_ptr<RewardedAd> Create(Ref<AdNetwork> network, std::string unitId);
 
-  std::function<void()> OnAdLoaded;
-  std::function<void(const std::string& message)> OnAdFailedToLoad;
   std::function<void()> OnAdOpening;
   std::function<void(const std::string& message)> OnAdFailedToShow;
   std::function<void(const RewardItem&)> OnUserEarnedReward;
   std::function<void()> OnAdClosed;
 
   void LoadAd(const AdRequest& request);
-  bool IsLoaded() const { return loaded_; }
   void Show();
-  const std::string& unitId() const { return unitId_; }
 
  private:
-  RewardedAd() = default;
-  Ref<AdNetwork> network_;
-  std::string unitId_;
-  bool loaded_ = false;
-  bool loading_ = false;
+  using FullScreenAd::FullScreenAd;
   bool used_ = false;
 };
 

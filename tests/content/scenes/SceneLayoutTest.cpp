@@ -49,7 +49,8 @@ const std::map<std::string, std::vector<std::string>>& LongestTexts() {
 bool Wraps(const std::string& name) {
   static const std::set<std::string> names = {"InstructionText", "PolicyText",
                                               "KeyboardControls", "PadControls"};
-  return names.count(name) > 0;
+  // The wheel's wedges read amount over unit.
+  return names.count(name) > 0 || name.rfind("Segment", 0) == 0;
 }
 
 // Buttons that take turns in one place: only one of each pair is ever shown.

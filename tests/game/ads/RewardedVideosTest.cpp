@@ -1,4 +1,4 @@
-// Every rewarded video of the game through the real facade and the simulated networks, for
+// All eight rewarded videos of the game through the real facade and the simulated networks, for
 // each fill: watched to the end it pays once with its "rewarded_video_ads" event; with no ad
 // the toast and nothing reported; skipped nothing paid and the offer still open; with failing
 // networks the game goes on.
@@ -118,6 +118,54 @@ TEST_P(RewardedVideosTest, TheDailyDoublePaysOnceWhenWatched) {
   if (watched()) {
     EXPECT_EQ(FindGameObject("DailyRewardText")->GetComponent<Text>()->text, "You Got 10000 Coins");
   }
+}
+
+// The store's four: coins, cash, energy, and the flag the showcase offers. A daily double
+// left pending by a skipped video does not take the store's reward.
+TEST_P(RewardedVideosTest, TheStoresVideosPayOnceWhenWatched) {
+  store().SetInt("PrivacyPolicy", 1);
+  store().SetInt(Data_Vantor::kIsDailyReward, 1);
+  BootWithAds(GetParam());
+  const auto press = [&](const char* name) {
+    GameObject* o = FindGameObject(name);
+    ASSERT_NE(o, nullptr) << name;
+    Click(Ref<GameObject>(o));
+    world.RunFrames(1);
+  };
+  struct Video {
+    const char* tab;
+    const char* button;
+    const char* reward;
+  };
+  const Video videos[] = {{nullptr, "CoinsVideoButton", "coins"},
+                          {"CashTab", "CashVideoButton", "cash"},
+                          {"EnergyTab", "EnergyVideoButton", "energy"}};
+  press("StoreButton");
+  energy().energyPoints = 5;
+  size_t reports = 0;
+  for (const Video& v : videos) {
+    SCOPED_TRACE(v.button);
+    if (v.tab) press(v.tab);
+    EXPECT_EQ(AskAndSitThrough([&] { press(v.button); }), fills());
+    ExpectVideoReport("store", v.reward);
+    reports += fills() ? 1 : 0;
+    EXPECT_EQ(Events("rewarded_video_ads").size(), reports);
+  }
+  EXPECT_EQ(db().GetCoins(), watched() ? 1000 : 0);
+  EXPECT_EQ(db().GetCash(), watched() ? 1000 : 0);
+  EXPECT_EQ(energy().energyPoints, watched() ? 9 : 5);
+  EXPECT_EQ(store().GetInt(Data_Vantor::kIsDailyReward), fills() ? 0 : 1);
+
+  press("StoreBackButton");
+  press("PlayButton");
+  press("StadiumButton");
+  press("BullSideButton");
+  press("Flag7");
+  ASSERT_NE(FindGameObject("FlagVideoPanel"), nullptr);
+  EXPECT_EQ(AskAndSitThrough([&] { press("FlagVideoButton"); }), fills());
+  ExpectVideoReport("store", "flags");
+  EXPECT_EQ(store().GetInt("Flag7"), watched() ? 1 : 0);
+  EXPECT_EQ(FindGameObject("FlagVideoPanel") != nullptr, !watched()) << "an unpaid offer stays open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, RewardedVideosTest,
