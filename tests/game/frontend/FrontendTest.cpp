@@ -152,10 +152,12 @@ TEST_F(FrontendTest, TheLoadingBarFollowsTheLoadUntilTheLevelOpens) {
   levels.SelectLevel(2);
   EXPECT_EQ(db().GetCurrentLevel(), 2);
   EXPECT_TRUE(levels.loadingPanel->activeSelf());
+  // The scene switch destroys the selection with its panel: only the bar's own handle is read.
+  const Ref<Slider> bar = levels.loadingSlider;
   std::vector<float> seen;
   for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != "m_game"; ++i) {
     world.RunFrames(1);
-    if (levels.loadingSlider) seen.push_back(levels.loadingSlider->value());
+    if (bar) seen.push_back(bar->value());
   }
   ASSERT_EQ(SceneManager::ActiveSceneName(), "m_game");
   EXPECT_EQ(prepared, 3);
