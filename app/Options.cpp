@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
 
 #include "app/Content.h"
 #include "content/scenes/AdsObject.h"
@@ -46,12 +47,10 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
                "As --autoplay, but the bot only presses play and then does nothing");
   app.add_flag("--autoplay-extra-time", acceptExtraTime,
                "The bot takes the extra-time offer (it declines by default)");
-  app.add_option("--ads", settings.ads,
+  std::optional<std::string> ads;
+  app.add_option("--ads", ads,
                  "Fill of the simulated ad networks: fill, empty, fail or skip, or PRIMARY,VIDEO "
-                 "(e.g. empty,fill); stored for later runs")
-      ->check([](const std::string& text) {
-        return content::ParseAdsFill(text) ? std::string() : "expected fill, empty, fail or skip";
-      });
+                 "(e.g. empty,fill); stored for later runs");
   app.add_option("--quality", settings.quality, "Graphics quality 1 (low) to 3 (high)")
       ->check(CLI::Range(1, 3));
   app.add_option("--data-dir", dataDir,
@@ -116,6 +115,14 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
       return 2;
     }
     settings.contentDir = contentDir;
+  }
+  if (ads) {
+    if (!content::ParseAdsFill(*ads)) {
+      std::fprintf(stderr, "--ads: '%s' is not fill, empty, fail or skip (or two of them, "
+                   "PRIMARY,VIDEO)\n", ads->c_str());
+      return 2;
+    }
+    settings.ads = *ads;
   }
   if (*seedOption) settings.seed = seed;
   settings.dataDir = dataDir;
