@@ -3,12 +3,23 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/Content.h"
 #include "content/scenes/AdsObject.h"
 
 namespace hs::app {
 namespace {
+
+// One line on standard error and the usage exit code: what is wrong, and where to look.
+int Usage(std::string problem) {
+  for (char& c : problem) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!problem.empty() && problem.back() == ' ') problem.pop_back();
+  std::fprintf(stderr, "hornstorm: %s; try --help\n", problem.c_str());
+  return kExitUsage;
+}
 
 bool ParseResolution(const std::string& text, WindowSettings& window) {
   int w = 0, h = 0;
@@ -70,35 +81,38 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
                  "Collector the analytics events are posted to (https; \"\" sends nothing)");
   app.add_flag("--allow-loopback-http", settings.allowLoopbackHttp,
                "Also fetch plain http from 127.0.0.1 (a test server on this machine)");
+  app.add_flag("--debug-keys", settings.debugKeys,
+               "Let P win, O fail and N start the level (for testing)");
   app.add_flag("--version", version, "Print the version and exit");
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Usage(e.what());
   }
   if (version) {
     std::printf("hornstorm %s\n", HS_VERSION);
     return 0;
   }
-  if (windowed) settings.window.fullscreen = false;
-  if (!resolution.empty() && !ParseResolution(resolution, settings.window)) {
-    std::fprintf(stderr, "--resolution: '%s' is not WxH (e.g. 1280x720)\n", resolution.c_str());
-    return 2;
-  }
+  if (windowed && settings.window.fullscreen) return Usage("--windowed and --fullscreen contradict");
+  if (settings.headless && settings.window.fullscreen)
+    return Usage("--headless has no window to make full screen");
+  if (settings.headless && !settings.screenshot.empty())
+    return Usage("--screenshot needs a window; drop --headless");
+  if (!resolution.empty() && !ParseResolution(resolution, settings.window))
+    return Usage("--resolution: '" + resolution + "' is not WxH (e.g. 1280x720)");
   if (!level.empty()) {
     std::string error;
     settings.level = content::ParseLevelChoice(level, error);
-    if (!settings.level) {
-      std::fprintf(stderr, "--level: %s\n", error.c_str());
-      return 2;
-    }
+    if (!settings.level) return Usage("--level: " + error);
   }
   if (autoplay || autoplayIdle) {
     if (!settings.level || settings.level->side != CharacterType::Bull) {
-      std::fprintf(stderr,
-                   "--autoplay plays a bull level: add --level bull-stadium:N or "
-                   "--level bull-street:N\n");
-      return 2;
+      return Usage("--autoplay plays a bull level: add --level bull-stadium:N or "
+                   "--level bull-street:N");
     }
     AutoplaySettings bot;
     bot.idle = autoplayIdle;
@@ -109,19 +123,14 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
     if (dataDir.empty()) settings.openSettingsStore = false;
   }
   if (!contentDir.empty()) {
-    if (!HoldsContent(contentDir)) {
-      std::fprintf(stderr, "--content-dir: '%s' holds no content/levels folder\n",
-                   contentDir.c_str());
-      return 2;
-    }
+    if (!HoldsContent(contentDir))
+      return Usage("--content-dir: '" + contentDir + "' holds no content/levels folder");
     settings.contentDir = contentDir;
   }
   if (ads) {
-    if (!content::ParseAdsFill(*ads)) {
-      std::fprintf(stderr, "--ads: '%s' is not fill, empty, fail or skip (or two of them, "
-                   "PRIMARY,VIDEO)\n", ads->c_str());
-      return 2;
-    }
+    if (!content::ParseAdsFill(*ads))
+      return Usage("--ads: '" + *ads +
+                   "' is not fill, empty, fail or skip (or two of them, PRIMARY,VIDEO)");
     settings.ads = *ads;
   }
   if (*seedOption) settings.seed = seed;

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/WebRequest.h"
@@ -27,6 +28,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/play/DebugKeys.h"
 #include "kits/analytics/AnalyticsService.h"
 #include "kits/touchcontrols/TouchControls.h"
 
@@ -59,6 +61,10 @@ void PrintTiming(const char* moment) {
 // The rumble handler is process-wide and finds the current world itself; it goes with the
 // last runtime.
 int gLiveRuntimes = 0;
+
+bool HasValue(const char* variable) {
+  return variable && *variable;
+}
 
 }  // namespace
 
@@ -127,6 +133,13 @@ void Runtime::Unwire() {
 }
 
 bool Runtime::OpenWindow() {
+  // Without a display SDL may still find a driver that opens nothing anyone can see, and the
+  // run would go on forever unseen. A driver named on purpose (offscreen in tests) is trusted.
+  if (!HasValue(std::getenv("SDL_VIDEODRIVER")) && !HasValue(std::getenv("DISPLAY")) &&
+      !HasValue(std::getenv("WAYLAND_DISPLAY"))) {
+    Log::Error("No display: neither DISPLAY nor WAYLAND_DISPLAY is set; run with --headless");
+    return false;
+  }
   window_ = Window::Open(settings_.window);
   if (!window_) {
     Log::Error("No window; use --headless, or SDL_VIDEODRIVER=offscreen without a display");
@@ -170,6 +183,7 @@ bool Runtime::Start() {
   PromoSettings::SetDescriptorUrl(settings_.promoUrl);
   if (settings_.openSettingsStore) {
     SettingsStore::OpenGlobal(DataFolder::Path());
+    world_->GetSystem<NavMeshSystem>().SetCacheFolder(DataFolder::CachePath() / "navmesh");
     // A real run records its analytics next to the profile and delivers them from there;
     // tests leave both in memory.
     AnalyticsConfig analytics;
@@ -186,6 +200,9 @@ bool Runtime::Start() {
   // Before the window: SDL leaves alone the handlers it finds in place.
   quitSignals_ = std::make_unique<QuitSignals>();
   if (!settings_.headless && !OpenWindow()) return false;
+  // Pads plugged in before the start arrive as connections on the first frames, like later ones.
+  if (window_) world_->GetSystem<Input>().StartGamepads();
+  SetDebugKeysEnabled(settings_.debugKeys);
   Screen::SetHeadlessSize(settings_.window.width, settings_.window.height);
   AudioSystem& audio = world_->GetSystem<AudioSystem>();
   if (settings_.audioDevice) audio.OpenDevice();
@@ -203,8 +220,6 @@ bool Runtime::Start() {
     else if (!settings_.screenshot.empty())
       frameLimit_ = kScreenshotDefaultFrames;
   }
-  if (settings_.headless && !settings_.screenshot.empty())
-    Log::Warning("--screenshot needs a window; ignored");
   lastCounter_ = SDL_GetPerformanceCounter();
   exitCode_ = kExitOk;
   over_ = false;
@@ -306,7 +321,12 @@ void Runtime::EndAutoplay(AutoplayResult result) {
   std::fflush(stdout);
   if (exitCode_ == kExitOk && result.outcome != AutoplayOutcome::Won) exitCode_ = kExitFailed;
   autoplayResult_ = std::move(result);
-  over_ = true;
+  // The screenshot is of the decided level: one more frame, drawn to the file.
+  if (window_ && !settings_.screenshot.empty() && !over_) {
+    frameLimit_ = framesRun_ + 1;
+  } else {
+    over_ = true;
+  }
 }
 
 int Runtime::Run() {

@@ -46,6 +46,7 @@ struct RuntimeSettings {
   bool allowLoopbackHttp = false;  // plain http to 127.0.0.1 (a local test server)
   std::string ads;  // the ad networks' fill to store ("fill", "empty,fill", ...); empty keeps it
   bool audioDevice = true;  // false leaves the mixer to be pulled by hand (tests)
+  bool debugKeys = false;   // the hub's P (win), O (fail) and N (play) keys
   // The bot plays `level` by itself; the run ends when the level is decided, printing the
   // result as one JSON line (app/Autoplay.h), with kExitOk for a win and kExitFailed else.
   std::optional<AutoplaySettings> autoplay;
@@ -53,8 +54,9 @@ struct RuntimeSettings {
 
 // Exit codes of a run.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // no window, unknown scene, a screenshot not written
-inline constexpr int kExitScriptError = 2;
+inline constexpr int kExitFailed = 1;  // no display or window, unknown scene, no screenshot
+inline constexpr int kExitUsage = 2;   // the command line is wrong
+inline constexpr int kExitScriptError = 3;
 
 class Runtime {
  public:

@@ -145,6 +145,17 @@ Input::Input() : impl_(std::make_unique<Impl>()) {}
 
 Input::~Input() {
   for (auto& [id, controller] : impl_->controllers) SDL_GameControllerClose(controller);
+  if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Input::StartGamepads() {
+  if (controllerSubsystem_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning("Input: no gamepad support: {}", SDL_GetError());
+    return false;
+  }
+  controllerSubsystem_ = true;
+  return true;
 }
 
 Input& Input::Get() {

@@ -159,6 +159,10 @@ class Input : public WorldSystem {
   Vec2 screenSize() const { return screenSize_; }
 
   // --- gamepads ----------------------------------------------------------------------------
+  // Starts SDL's game controller support, so that real pads are opened as they connect (and
+  // those already plugged in connect on the next frames) and closed as they go. Without it
+  // only synthetic pads exist. False, logged, when SDL cannot start it.
+  bool StartGamepads();
   // Connected pads in the order they connected.
   int gamepadCount() const { return int(gamepads_.size()); }
   const Gamepad* GetGamepad(int index) const;
@@ -220,6 +224,7 @@ class Input : public WorldSystem {
   std::vector<Touch> touches_;
   Vec2 screenSize_{1280, 720};
   std::vector<Gamepad> gamepads_;
+  bool controllerSubsystem_ = false;
 };
 
 }  // namespace hs

@@ -89,7 +89,7 @@ void GameManager::Awake() {
 
   if (EnergyRefill* energy = EnergyRefill::instance.Get()) {
     lastSavedEnergyPoints = energy->energyPoints;
-    energy->energyPoints -= 1;
+    energy->SpendEnergyPoint();
   } else {
     Log::Warning("GameManager: no EnergyRefill; the level costs no energy");
   }
@@ -263,6 +263,10 @@ void GameManager::CivilianKill() {
 
 RoutineHandle GameManager::StartCompletionRoutine(Routine routine) {
   if (!session_.Apply(LevelEvent::CelebrationStarted)) return {};
+  // Won: the seconds still left must not run out during the celebration and turn the win
+  // into "Time's Up".
+  StopRoutine(timerRoutine);
+  timerRoutine = {};
   return StartRoutine(std::move(routine));
 }
 

@@ -81,7 +81,8 @@ std::optional<LevelPhase> LevelSession::Next(LevelEvent event) const {
       if (from == P::Paused) return pausedFrom_;
       break;
     case E::TimeRanOut:
-      if (from == P::Playing || from == P::Celebrating) return P::ExtraTimeOffer;
+      // A celebration follows a win, and a won level cannot run out of time.
+      if (from == P::Playing) return P::ExtraTimeOffer;
       break;
     case E::ExtraTimeGranted:
       // One grant per level: the offer is not made twice, and a second grant is refused.

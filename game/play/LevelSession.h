@@ -12,7 +12,7 @@
 //   Playing, Celebrating      CelebrationStarted  Celebrating (a knock-down past the target)
 //   Playing, Celebrating      Paused              Paused
 //   Paused                    Resumed             the phase that was paused
-//   Playing, Celebrating      TimeRanOut          ExtraTimeOffer
+//   Playing                   TimeRanOut          ExtraTimeOffer
 //   ExtraTimeOffer            ExtraTimeGranted    Playing (once per level)
 //   all but the offer         Completed           Complete
 //   all                       Failed              Failed

@@ -80,6 +80,9 @@ void EnergyRefill::Awake() {
   energyPoints = static_cast<int>(
       std::clamp<long long>(static_cast<long long>(energyPoints) + periods, 0, kMaxEnergy));
   store.SetInt(kEnergyKey, energyPoints);
+  // The credited periods are used up; the part period stays to be counted next time.
+  if (periods != 0 && energyPoints <= 9)
+    store.SetString(kTimeKey, FormatLocalTime(savedAt + periods * refillTime));
 }
 
 void EnergyRefill::OnDestroy() {
@@ -99,12 +102,24 @@ Routine EnergyRefill::CountdownRoutine() {
     --secondsForNextRefill;
   }
   ++energyPoints;
-  SettingsStore::Global().SetInt(kEnergyKey, energyPoints);
+  Save();
   timerRoutine = {};
+}
+
+void EnergyRefill::Save() {
+  SettingsStore& store = SettingsStore::Global();
+  store.SetInt(kEnergyKey, energyPoints);
+  if (energyPoints <= 9) store.SetString(kTimeKey, FormatLocalTime(Now()));
+}
+
+void EnergyRefill::SpendEnergyPoint() {
+  --energyPoints;
+  Save();
 }
 
 void EnergyRefill::AddEnergyPoint(int i) {
   energyPoints = std::clamp(energyPoints + i, 0, kMaxEnergy);
+  Save();
   if (energyPoints == kMaxEnergy && IsRoutineRunning(timerRoutine)) {
     StopRoutine(timerRoutine);
     timerRoutine = {};

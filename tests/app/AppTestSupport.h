@@ -37,6 +37,15 @@ class AppTest : public ::testing::Test {
     s.scene = app::kDemoScene;
     return s;
   }
+  // As Settings(), in a small window (SDL_VIDEODRIVER=offscreen without a display).
+  app::RuntimeSettings WindowedSettings() const {
+    app::RuntimeSettings s = Settings();
+    s.headless = false;
+    s.window.width = 320;
+    s.window.height = 240;
+    s.window.vsync = false;
+    return s;
+  }
 
   // Writes `steps` as the script file and makes a runtime that plays it.
   app::Runtime& WithScript(const std::string& steps, app::RuntimeSettings s) {

@@ -131,14 +131,7 @@ TEST_F(RuntimeWiringTest, HapticPulsesRumbleThePadsInput) {
 
 class WindowedRuntimeTest : public RuntimeWiringTest {
  protected:
-  app::RuntimeSettings WindowSettings() const {
-    app::RuntimeSettings s = Settings();
-    s.headless = false;
-    s.window.width = 320;
-    s.window.height = 240;
-    s.window.vsync = false;
-    return s;
-  }
+  app::RuntimeSettings WindowSettings() const { return WindowedSettings(); }
   SDL_Event WindowEvent(Uint8 what) const {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -4,6 +4,7 @@
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiImage.h"
 #include "game/play/AnimatorParameters.h"
+#include "game/play/DebugKeys.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 namespace hs::test {
@@ -329,7 +330,7 @@ TEST_F(GameManagerTest, ASecondEndIsIgnored) {
   EXPECT_EQ(Events("content_unlock").size(), 1u);
 }
 
-TEST_F(GameManagerTest, TimeRunningOutDuringTheCelebrationLetsTheFailWin) {
+TEST_F(GameManagerTest, AWinInTheLastSecondsStaysAWin) {
   testLevel.levelTime = 3;
   testLevel.target = 1;
   testLevel.celebrationSeconds = 5;
@@ -337,21 +338,16 @@ TEST_F(GameManagerTest, TimeRunningOutDuringTheCelebrationLetsTheFailWin) {
   Play();
   world.RunSeconds(1.2f);
   gm().CivilianKill();
-  world.RunSeconds(3);
-  ASSERT_TRUE(Shown(gm().addTimePanel));
-  EXPECT_FALSE(gm().isGameOver());
-  // The offer freezes the celebration with everything else.
-  world.RunSeconds(10);
-  EXPECT_FALSE(gm().isGameOver());
-  ClickIn(gm().addTimePanel, "CancelButton");
+  const int left = gm().timeLeft;
+  // The celebration outlasts the seconds that were left: the timer stopped at the target.
+  world.RunSeconds(6);
+  EXPECT_EQ(gm().timeLeft, left);
+  EXPECT_FALSE(Shown(gm().addTimePanel)) << "no extra time offered after a win";
   EXPECT_TRUE(gm().isGameOver());
-  world.RunSeconds(5);
-  EXPECT_EQ(db().GetCoins(), 0);
-  EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
-  EXPECT_TRUE(Shown(gm().missionFailPanel));
-  EXPECT_FALSE(Shown(gm().missionCompletePanel));
+  EXPECT_EQ(db().GetCoins(), 2000);
+  EXPECT_NE(TextOf(gm().failReasonText), "Time's Up");
+  EXPECT_FALSE(Shown(gm().missionFailPanel));
   EXPECT_EQ(Events("level_finish").size(), 1u);
-  EXPECT_TRUE(Events("content_unlock").empty());
 }
 
 TEST_F(GameManagerTest, PlayPressedTwiceStartsOneTimer) {
@@ -474,11 +470,20 @@ TEST_F(GameManagerTest, PauseFreezesTheTimerAndResumeGoesOn) {
   EXPECT_LT(gm().timeLeft, left);
 }
 
-TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlay) {
+TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlayOnlyWhenAskedFor) {
   testLevel.target = 1;
   testLevel.celebrationSeconds = 0;
   Enter(Environment::Stadium, CharacterType::Bull);
   world.RunFrames(1);
+  // Off, as in a player's game: none of them does anything.
+  ASSERT_FALSE(DebugKeysEnabled());
+  for (int key : {kKeyN, kKeyP, kKeyO}) PressKey(key);
+  world.RunSeconds(0.6f);
+  EXPECT_TRUE(Shown(gm().instructionsPanel));
+  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_EQ(db().GetCoins(), 0);
+
+  SetDebugKeysEnabled(true);
   PressKey(kKeyN);
   EXPECT_FALSE(Shown(gm().instructionsPanel));
   world.RunSeconds(0.6f);
@@ -492,6 +497,7 @@ TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlay) {
   PressKey(kKeyO);
   EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(TextOf(gm().failReasonText), "Time's Up");
+  SetDebugKeysEnabled(false);
 }
 
 struct RateCase {

@@ -1,0 +1,135 @@
+// The game as a desktop program: a gamepad plugged into a real run (SDL's virtual joystick,
+// opened the way a real pad is) steers and charges the bull and may come and go; a windowed
+// run with no display to show it on says so and stops.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/actors/CharacterControl.h"
+#include "game/camera/VirtualJoystick.h"
+#include "game/play/GameManager.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace hs::test {
+namespace {
+
+// Sets or clears environment variables for one test, and puts them back after.
+class EnvironmentOverride {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvironmentOverride() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+class DesktopRunTest : public AppTest {
+ protected:
+  app::RuntimeSettings Windowed() const {
+    app::RuntimeSettings s = WindowedSettings();
+    s.frames = 100000;
+    return s;
+  }
+  // Frames until `done`, at most `frames` of them.
+  bool RunUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      if (!runtime->Frame()) return false;
+    }
+    return done();
+  }
+};
+
+TEST_F(DesktopRunTest, AWindowedRunWithNoDisplaySaysSoAndFails) {
+  EnvironmentOverride env;
+  env.Set("SDL_VIDEODRIVER", nullptr);
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", "");
+  LogCapture log;
+  runtime = std::make_unique<app::Runtime>(Windowed());
+  EXPECT_FALSE(runtime->Start());
+  EXPECT_EQ(runtime->exitCode(), app::kExitFailed);
+  EXPECT_TRUE(log.Contains("No display")) << "the reason, not an invisible run";
+}
+
+TEST_F(DesktopRunTest, APluggedInPadSteersAndChargesTheBullAndMayComeAndGo) {
+  app::RuntimeSettings s = Windowed();
+  s.scene.clear();  // the game itself, from boot
+  std::string error;
+  s.level = content::ParseLevelChoice("bull-stadium:0", error);
+  // The offscreen driver's window never has the keyboard focus, and SDL keeps a pad's motion
+  // from an unfocused program unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  runtime = std::make_unique<app::Runtime>(std::move(s));
+  ASSERT_TRUE(runtime->Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+  Input& input = runtime->world().GetSystem<Input>();
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Virtual pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);  // our hand on it; the game opens its own
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  ASSERT_TRUE(RunUntil([&] { return input.gamepadCount() == 1; }, 60)) << "hot-plugged";
+  EXPECT_EQ(input.GetGamepad(0)->name(), "Virtual pad");
+
+  ASSERT_TRUE(RunUntil([] { return GameManager::instance && GameManager::instance->bullObj; }, 60));
+  GameManager& gm = *GameManager::instance;
+  gm.StartGame();
+  ASSERT_TRUE(RunUntil([&] { return gm.gameplayPanel->activeInHierarchy(); }, 600));
+  Transform& bull = gm.bullObj->transform();
+  auto& control = *gm.bullObj->GetComponent<CharacterControl>();
+  const Vec3 start = bull.position();
+
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: forward
+  EXPECT_TRUE(RunUntil([&] { return glm::distance(bull.position(), start) > 1.5f; }, 600))
+      << "the left stick drives the bull";
+  EXPECT_GT(VirtualJoystick::inputVector.z, 0.9f);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  ASSERT_TRUE(control.canRun);
+
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  EXPECT_TRUE(RunUntil([&] { return !control.canRun; }, 60)) << "A charges";
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+
+  SDL_JoystickClose(pad);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  EXPECT_TRUE(RunUntil([&] { return input.gamepadCount() == 0; }, 60)) << "unplugged";
+  const int again = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(again, 0);
+  EXPECT_TRUE(RunUntil([&] { return input.gamepadCount() == 1; }, 60)) << "and back";
+  SDL_JoystickDetachVirtual(again);
+  runtime.reset();
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+  VirtualJoystick::ResetInput();
+}
+
+}  // namespace
+}  // namespace hs::test
