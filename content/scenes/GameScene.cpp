@@ -27,6 +27,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
 #include "game/setups/AttackKeys.h"
+#include "game/setups/PauseKeys.h"
 #include "game/setups/CameraFly.h"
 #include "game/setups/CameraShakeHook.h"
 #include "game/setups/LevelSetups.h"
@@ -518,6 +519,7 @@ void BuildGame(Scene&) {
   BuildAddTime(root, h);
   BuildRateUs(root, h);
   BuildEnergy(root, h);
+  canvas.gameObject().AddComponent<PauseKeys>();
 
   // The end-of-level ads: enabled in the frame that leaves the level, so the caller takes
   // itself into the kept scene to hear the connection check's answer.

@@ -70,8 +70,10 @@ void RenderSystem::EarlyFrame() {
 
 void RenderSystem::Render() {
   Window* window = Window::Current();
-  if (!window) {
+  if (!window || window->minimised()) {
     overlay_.Clear();
+    // Screenshots asked for meanwhile wait for the next frame that is drawn.
+    if (window) window->Idle();
     return;
   }
   const std::vector<OverlaySource> sources = overlaySources_;

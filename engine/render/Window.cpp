@@ -188,6 +188,16 @@ void Window::OnEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focus = false;
       break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      minimised_ = false;
+      break;
     default:
       break;
   }
@@ -195,6 +205,14 @@ void Window::OnEvent(const SDL_Event& e) {
   hasFocus_ = focus;
   const std::vector<FocusListener> listeners = focusListeners_;
   for (const FocusListener& l : listeners) l.fn(focus);
+}
+
+void Window::Idle() {
+  // A tenth of a second: the game still hears its events (a restore, a close) and the sound
+  // goes on, at a cost the desktop does not notice.
+  constexpr Uint32 kIdleMilliseconds = 100;
+  SDL_Delay(kIdleMilliseconds);
+  lastPresentTicks_ = SDL_GetPerformanceCounter();
 }
 
 void Window::Present() {

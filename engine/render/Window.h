@@ -64,6 +64,10 @@ class Window {
   bool closeRequested() const { return closeRequested_; }
   void ClearCloseRequest() { closeRequested_ = false; }
   bool hasFocus() const { return hasFocus_; }
+  // Minimised or hidden: nothing drawn can be seen, so the renderer skips the frame.
+  bool minimised() const { return minimised_; }
+  // What a frame that draws nothing waits instead of vsync, so the loop does not spin.
+  void Idle();
   // Called with true when the window gains input focus, false when it loses it (to pause).
   int AddFocusListener(std::function<void(bool focused)> listener);
   void RemoveFocusListener(int token);
@@ -85,6 +89,7 @@ class Window {
   int eventToken_ = 0;
   bool closeRequested_ = false;
   bool hasFocus_ = true;
+  bool minimised_ = false;
   struct FocusListener {
     int token;
     std::function<void(bool)> fn;

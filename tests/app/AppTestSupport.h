@@ -1,6 +1,7 @@
 #pragma once
 // Runs the app's Runtime in-process, headless unless asked otherwise, against a temporary data
 // folder, with the mixer left to the test (no sound device pulling it in real time).
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/Content.h"
 #include "app/DemoScene.h"
 #include "app/Runtime.h"
+#include "engine/render/Window.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +38,14 @@ class AppTest : public ::testing::Test {
     // The game starts at "boot"; these tests are about the runtime, which the demo shows.
     s.scene = app::kDemoScene;
     return s;
+  }
+  // An event from the running window, as SDL sends it (`what`: SDL_WINDOWEVENT_...).
+  SDL_Event WindowEvent(Uint8 what) const {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(runtime->window()->sdlWindow());
+    e.window.event = what;
+    return e;
   }
   // As Settings(), in a small window (SDL_VIDEODRIVER=offscreen without a display).
   app::RuntimeSettings WindowedSettings() const {

@@ -103,7 +103,9 @@ TEST_F(CrashSafeSaves, AKilledGameKeepsWhatWasPaidAndEarned) {
     {"wait": {"frames": 10}}, {"press": "P"}, {"wait": {"frames": 600}},
     {"click": "RestartButton"}, {"wait": {"frames": 5}}, {"click": "EnergyWithCashButton"},
     {"wait": {"seconds": 120}}])");
-  ASSERT_TRUE(KillWhen(Game({"--level", "bull-stadium:0", "--debug-keys", "--script", winAndBuy}),
+  // No ad fill: the end screen's banner would stand over the energy offer's buttons.
+  ASSERT_TRUE(KillWhen(Game({"--level", "bull-stadium:0", "--debug-keys", "--ads", "empty",
+                             "--script", winAndBuy}),
                        [&] { return Stored("Cash") == 2000 - 100; }));
   next = NextStart();
   EXPECT_EQ(next["EnergyPoints"], 1) << "1 - the level + the point bought";

@@ -12,8 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/SdlEvents.h"
 #include "game/actors/CharacterControl.h"
-#include "game/camera/VirtualJoystick.h"
+#include "game/controls/SteeringInput.h"
 #include "game/play/GameManager.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -53,6 +54,13 @@ class DesktopRunTest : public AppTest {
     s.frames = 100000;
     return s;
   }
+  // The game from boot, straight into the first stadium level as the bull.
+  static app::RuntimeSettings IntoALevel(app::RuntimeSettings s) {
+    s.scene.clear();
+    std::string error;
+    s.level = content::ParseLevelChoice("bull-stadium:0", error);
+    return s;
+  }
   // Frames until `done`, at most `frames` of them.
   bool RunUntil(const std::function<bool()>& done, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -76,10 +84,7 @@ TEST_F(DesktopRunTest, AWindowedRunWithNoDisplaySaysSoAndFails) {
 }
 
 TEST_F(DesktopRunTest, APluggedInPadSteersAndChargesTheBullAndMayComeAndGo) {
-  app::RuntimeSettings s = Windowed();
-  s.scene.clear();  // the game itself, from boot
-  std::string error;
-  s.level = content::ParseLevelChoice("bull-stadium:0", error);
+  app::RuntimeSettings s = IntoALevel(Windowed());
   // The offscreen driver's window never has the keyboard focus, and SDL keeps a pad's motion
   // from an unfocused program unless told otherwise.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -111,7 +116,7 @@ TEST_F(DesktopRunTest, APluggedInPadSteersAndChargesTheBullAndMayComeAndGo) {
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: forward
   EXPECT_TRUE(RunUntil([&] { return glm::distance(bull.position(), start) > 1.5f; }, 600))
       << "the left stick drives the bull";
-  EXPECT_GT(VirtualJoystick::inputVector.z, 0.9f);
+  EXPECT_GT(SteeringInput::Current().Direction().z, 0.9f);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
   ASSERT_TRUE(control.canRun);
 
@@ -128,7 +133,30 @@ TEST_F(DesktopRunTest, APluggedInPadSteersAndChargesTheBullAndMayComeAndGo) {
   SDL_JoystickDetachVirtual(again);
   runtime.reset();
   SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
-  VirtualJoystick::ResetInput();
+}
+
+TEST_F(DesktopRunTest, LosingFocusPausesALevelInPlayAndOnlyThePlayerResumesIt) {
+  runtime = std::make_unique<app::Runtime>(IntoALevel(Windowed()));
+  ASSERT_TRUE(runtime->Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+  ASSERT_TRUE(RunUntil([] { return GameManager::instance && GameManager::instance->bullObj; }, 60));
+  GameManager& gm = *GameManager::instance;
+
+  // Away from the mission panel: nothing runs yet, nothing to pause.
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  ASSERT_TRUE(runtime->Frame());
+  EXPECT_FALSE(gm.isPaused());
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+
+  gm.StartGame();
+  ASSERT_TRUE(RunUntil([&] { return gm.gameplayPanel->activeInHierarchy(); }, 600));
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(RunUntil([&] { return gm.isPaused(); }, 3));
+  EXPECT_TRUE(gm.pausePanel->activeInHierarchy());
+  const int left = gm.timeLeft;
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(runtime->Frame());
+  EXPECT_TRUE(gm.isPaused()) << "coming back shows the pause panel, not a running level";
+  EXPECT_EQ(gm.timeLeft, left);
 }
 
 }  // namespace

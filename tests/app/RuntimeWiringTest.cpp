@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Png.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlEvents.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
@@ -132,13 +133,6 @@ TEST_F(RuntimeWiringTest, HapticPulsesRumbleThePadsInput) {
 class WindowedRuntimeTest : public RuntimeWiringTest {
  protected:
   app::RuntimeSettings WindowSettings() const { return WindowedSettings(); }
-  SDL_Event WindowEvent(Uint8 what) const {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(runtime->window()->sdlWindow());
-    e.window.event = what;
-    return e;
-  }
 };
 
 TEST_F(WindowedRuntimeTest, ScreenshotStepCapturesTheSceneWithTheUiOverIt) {
@@ -209,6 +203,21 @@ TEST_F(WindowedRuntimeTest, AScreenshotThatWasNotTakenExitsOne) {
     runtime.reset();
     EXPECT_FALSE(std::filesystem::exists(Path("shot.png")));
   }
+}
+
+TEST_F(WindowedRuntimeTest, AMinimisedWindowDrawsNothingUntilItIsBack) {
+  app::Runtime& run = Make(WindowSettings());
+  ASSERT_TRUE(run.Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+  const RenderSystem& render = run.world().GetSystem<RenderSystem>();
+  ASSERT_TRUE(run.Frame());
+  const uint64_t drawn = render.renderedFrames();
+  EXPECT_GT(drawn, 0u);
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.Frame()) << "the game runs on";
+  EXPECT_EQ(render.renderedFrames(), drawn);
+  SdlEvents::Dispatch(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  ASSERT_TRUE(run.Frame());
+  EXPECT_EQ(render.renderedFrames(), drawn + 1);
 }
 
 TEST_F(WindowedRuntimeTest, FocusCloseAndFrameRateCapReachTheGame) {

@@ -12,7 +12,7 @@
 namespace hs::test {
 
 // Keys as HID usages (engine/input's Key numbers).
-inline constexpr int kKeyReturn = 40, kKeyEscape = 41, kKeyRight = 79, kKeyLeft = 80,
+inline constexpr int kKeyReturn = 40, kKeyRight = 79, kKeyLeft = 80,
                      kKeyDown = 81, kKeyUp = 82;
 
 class HomeTest : public PlayTest {

@@ -470,6 +470,34 @@ TEST_F(GameManagerTest, PauseFreezesTheTimerAndResumeGoesOn) {
   EXPECT_LT(gm().timeLeft, left);
 }
 
+TEST_F(GameManagerTest, EscPausesAndResumesOnlyALevelInPlay) {
+  testLevel.target = 1;
+  testLevel.celebrationSeconds = 0;
+  Enter(Environment::Stadium, CharacterType::Bull);
+  world.RunFrames(1);
+  PressKey(kKeyEscape);
+  EXPECT_FALSE(gm().isPaused()) << "the mission panel is not play";
+
+  Play();
+  PressKey(kKeyEscape);
+  EXPECT_TRUE(gm().isPaused());
+  EXPECT_TRUE(Shown(gm().pausePanel));
+  const int left = gm().timeLeft;
+  world.RunSeconds(3);
+  EXPECT_EQ(gm().timeLeft, left);
+  PressKey(kKeyEscape);
+  EXPECT_FALSE(gm().isPaused());
+  EXPECT_FALSE(Shown(gm().pausePanel));
+  EXPECT_TRUE(Shown(gm().gameplayPanel));
+
+  gm().CivilianKill();
+  world.RunSeconds(1);
+  ASSERT_TRUE(gm().isGameOver());
+  PressKey(kKeyEscape);
+  EXPECT_FALSE(gm().isPaused()) << "a decided level has nothing to pause";
+  EXPECT_FALSE(Shown(gm().pausePanel));
+}
+
 TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlayOnlyWhenAskedFor) {
   testLevel.target = 1;
   testLevel.celebrationSeconds = 0;
@@ -480,7 +508,7 @@ TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlayOnlyWhenAskedFor) {
   for (int key : {kKeyN, kKeyP, kKeyO}) PressKey(key);
   world.RunSeconds(0.6f);
   EXPECT_TRUE(Shown(gm().instructionsPanel));
-  EXPECT_FALSE(gm().isGameOver);
+  EXPECT_FALSE(gm().isGameOver());
   EXPECT_EQ(db().GetCoins(), 0);
 
   SetDebugKeysEnabled(true);

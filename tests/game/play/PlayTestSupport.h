@@ -88,7 +88,7 @@ class TestSetup : public ModeSetup {
 // Queues a key event on the world's input (engine/input's Key numbers, as HID usages). Kept
 // out of this header because the input and UI headers cannot meet in one file yet.
 void InjectKeyEvent(int hidUsage, bool down);
-inline constexpr int kKeyP = 19, kKeyO = 18, kKeyN = 17;
+inline constexpr int kKeyP = 19, kKeyO = 18, kKeyN = 17, kKeyEscape = 41;
 
 inline constexpr Environment kEnvironments[] = {Environment::Stadium, Environment::Street,
                                                 Environment::Seesaw};
