@@ -1,6 +1,5 @@
 #include "game/play/GameManager.h"
 
-#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -225,29 +224,11 @@ void GameManager::Update() {
       break;
   }
 
-  EnergyRefill* energy = EnergyRefill::instance.Get();
-  if (!energy || energy->energyPoints >= EnergyRefill::kMaxEnergy) return;
-  if (energy->energyPoints != lastSavedEnergyPoints) {
-    lastSavedEnergyPoints = energy->energyPoints;
-    PaintEnergyBar(energy->energyPoints);
-  }
-  const int seconds = energy->secondsForNextRefill;
-  SetText(energyText, std::string(StaticObjects::nextRefillText) + TimerText(seconds));
+  rewards_.UpdateEnergyBar();
 }
 
 void GameManager::FixedUpdate() {
   if (setup_) setup_->PhysicsStep(*this);
-}
-
-void GameManager::PaintEnergyBar(int points) {
-  for (int i = 0; i < points; ++i) SetEnergyBarImageUp(i);
-}
-
-void GameManager::SetEnergyBarImageUp(int index) {
-  if (!energyBar || index < 0 || index >= energyBar->transform().childCount()) return;
-  if (auto* image = energyBar->transform().GetChild(index)->gameObject().GetComponent<UiImage>()) {
-    image->sprite = energyBarUp;
-  }
 }
 
 // --- knock-downs and checkpoints -------------------------------------------------------------
@@ -329,28 +310,9 @@ void GameManager::MissionComplete() {
   } else {
     maxLevels = LevelCounts::For(currentEnvironment, currentCharacterType);
   }
-  ApplyRateUsRule();
+  rewards_.ShowEndScreen();
   AnalyticsEvents::LevelFinish(currentLevel, currentCharacterType, currentEnvironment, currentBull,
                                currentPlayer);
-}
-
-void GameManager::ApplyRateUsRule() {
-  DatabaseManager* db = Profile();
-  if (!db || db->GetGenericInt("IsRated") != 0) {
-    StartRoutine(MissionCompleteRoutine());
-    return;
-  }
-  const int count = db->GetGenericInt("RateUsCount");
-  if (count % 5 == 4) {
-    Show(rateUsPanel);
-    Hide(gameplayPanel);
-    Hide(bullControlsPanel);
-    Hide(humanTouchCanvas);
-  } else {
-    StartRoutine(MissionCompleteRoutine());
-  }
-  // A stored count at the top of the range stays there rather than wrapping negative.
-  db->SetGenericInt("RateUsCount", count < std::numeric_limits<int>::max() ? count + 1 : count);
 }
 
 void GameManager::MissionFail(FailReason reason) {
@@ -425,6 +387,86 @@ void GameManager::Next() {
   PlayButtonClick();
   Show(adsCallerEnd);
   PlayHooks::Current().HideRectangleBanner();
+}
+
+// --- rewards, end screens, energy and rating --------------------------------------------------
+
+void GameManager::PlayOnWithExtraTime() {
+  // A grant arriving after the offer was answered (or a second one) would restart the clock of
+  // a decided level.
+  if (!session_.Apply(LevelEvent::ExtraTimeGranted)) return;
+  Time::SetTimeScale(1);
+  StartTimer(kExtraTime);
+  Hide(addTimePanel);
+  Show(gameplayPanel);
+  Show(bullControlsPanel);
+}
+
+void GameManager::CancelAddTime() {
+  Time::SetTimeScale(1);
+  Hide(addTimePanel);
+  MissionFail(FailReason::TimesUp);
+}
+
+void GameManager::CoinPick() {
+  rewards_.CoinPick();
+}
+void GameManager::CashPick() {
+  rewards_.CashPick();
+}
+Routine GameManager::CoinsCounter(int from) {
+  return rewards_.PickCounter(coinsTextGameplay, from);
+}
+Routine GameManager::CashCounter(int from) {
+  return rewards_.PickCounter(cashTextGameplay, from);
+}
+void GameManager::DisableCoinAnimator() {
+  Hide(coinAnimator);
+}
+void GameManager::DisableCashAnimator() {
+  Hide(cashAnimator);
+}
+void GameManager::DisableEnergyAnim1() {
+  Hide(energyAnim1);
+}
+void GameManager::DisableEnergyAnim4() {
+  Hide(energyAnim4);
+}
+void GameManager::SpecialFXs() {
+  rewards_.SpecialFXs();
+}
+void GameManager::DoubleReward() {
+  rewards_.ShowRewardedVideo(PendingReward::DoubleReward, AnalyticsEvents::Reward::double_coins);
+}
+void GameManager::EnergyWithVideo() {
+  rewards_.ShowRewardedVideo(PendingReward::Energy, AnalyticsEvents::Reward::energy);
+}
+void GameManager::AddTimeWithVideo() {
+  rewards_.ShowRewardedVideo(PendingReward::ExtraTime, AnalyticsEvents::Reward::add_time);
+}
+void GameManager::RewardUser() {
+  rewards_.RewardUser();
+}
+void GameManager::OpenEnergyBarPanel() {
+  Show(energyBarPanel);
+}
+void GameManager::EnergyWithCash() {
+  rewards_.EnergyWithCash();
+}
+void GameManager::RateStars(int i) {
+  rewards_.RateStars(i);
+}
+void GameManager::RateNow() {
+  rewards_.RateNow();
+}
+void GameManager::RateLater() {
+  rewards_.RateLater();
+}
+Routine GameManager::MissionCompleteRoutine() {
+  return rewards_.MissionCompleteRoutine();
+}
+Routine GameManager::MissionFailRoutine() {
+  return rewards_.MissionFailRoutine();
 }
 
 }  // namespace hs

@@ -30,6 +30,7 @@
 #include "game/core/Enums.h"
 #include "game/core/LevelSet.h"
 #include "game/play/GameHud.h"
+#include "game/play/LevelRewards.h"
 #include "game/play/LevelSession.h"
 
 namespace hs {
@@ -62,10 +63,8 @@ class GameManager : public Component, public GameHud {
   int killsCounter = 0;
   int timeLeft = 0;
   int maxLevels = 0;      // set by MissionComplete
-  PendingReward currentReward = PendingReward::None;
   int lastSavedEnergyPoints = 0;
   std::string instructionString;
-  int rateStars = 0;
   bool canControl = true;
   bool canPlayTime = true;
   bool isPlayerSeesaw = false;
@@ -167,7 +166,12 @@ class GameManager : public Component, public GameHud {
   void Restart();
   void Next();
 
-  // --- rewards, end screens, energy and rating ------------------------------------------------
+  // --- rewards, end screens, energy and rating (LevelRewards.h does the work) ----------------
+  LevelRewards& rewards() { return rewards_; }
+  // The rewarded video started last in this level; a reward reported later pays that kind.
+  PendingReward currentReward() const { return rewards_.pending(); }
+  // Stars chosen on the rate-us panel.
+  int rateStars() const { return rewards_.rateStars(); }
   void CoinPick();
   void CashPick();
   Routine CoinsCounter(int from);
@@ -210,21 +214,18 @@ class GameManager : public Component, public GameHud {
 
  private:
   Routine TypeInstruction(std::string text);
-  Routine CountUp(Ref<Text> label, std::string prefix, int steps, int step, int finalValue);
-  Routine PickCounter(Ref<Text> label, int from);
+  friend class LevelRewards;
+
   void TimeUp();
-  void ApplyRateUsRule();
-  void ShowRewardedVideo(PendingReward reward, const char* rewardName);
-  void PaintEnergyBar(int points);
-  void SetEnergyBarImageUp(int index);
+  // The extra-time video was watched: back to play with kExtraTime seconds, once per level.
+  void PlayOnWithExtraTime();
   void PlayButtonClick();
-  void PlayCounting();
-  void StopCounting();
   int EnergyPoints() const;
   static DatabaseManager* Profile();
 
   std::unique_ptr<ModeSetup> setup_;
   LevelSession session_;
+  LevelRewards rewards_{*this};
 };
 
 }  // namespace hs

@@ -190,7 +190,7 @@ TEST_F(GameManagerTest, WatchedExtraTimeGivesThirtySecondsOnceThenTimeUpFails) {
   ASSERT_TRUE(Shown(gm().addTimePanel));
   ClickIn(gm().addTimePanel, "AddTimeButton");
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(gm().currentReward, PendingReward::ExtraTime);
+  EXPECT_EQ(gm().currentReward(), PendingReward::ExtraTime);
   EXPECT_TRUE(gm().isTimeAdded());
   EXPECT_EQ(gm().timeLeft, 30);
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -370,7 +370,7 @@ TEST_F(GameManagerTest, AnExtraTimeGrantAfterDecliningLeavesTheLevelFailed) {
   world.RunSeconds(2.2f);
   ASSERT_TRUE(Shown(gm().addTimePanel));
   ClickIn(gm().addTimePanel, "AddTimeButton");
-  EXPECT_EQ(gm().currentReward, PendingReward::ExtraTime);
+  EXPECT_EQ(gm().currentReward(), PendingReward::ExtraTime);
   ClickIn(gm().addTimePanel, "CancelButton");
   ASSERT_TRUE(gm().isGameOver());
 
@@ -572,7 +572,7 @@ TEST_F(GameManagerTest, RatingOpensTheStorePageForFourStarsOrMore) {
     ASSERT_TRUE(Shown(gm().rateUsPanel));
     EXPECT_FALSE(gm().rateNowButton->interactable);
     ClickIn(gm().rateUsPanel, "Star" + std::to_string(stars));
-    EXPECT_EQ(gm().rateStars, stars);
+    EXPECT_EQ(gm().rateStars(), stars);
     EXPECT_TRUE(gm().rateNowButton->interactable);
     for (int j = 0; j < 5; ++j) {
       EXPECT_EQ(gm().starsImage[j]->sprite, j < stars ? gm().yellowStar : gm().grayStar);
@@ -799,7 +799,7 @@ TEST_F(RewardsTest, TheDoubleRewardPaysAgainAndRewritesTheEndScreen) {
 
   VideosWatched();
   Click(gm().missionCompletePanel, "Rim/Card/Buttons/DoubleRewardButton");
-  EXPECT_EQ(gm().currentReward, PendingReward::DoubleReward);
+  EXPECT_EQ(gm().currentReward(), PendingReward::DoubleReward);
   EXPECT_EQ(store().GetInt("Coins"), 4000);
   EXPECT_EQ(store().GetInt("Cash"), 4000);
   EXPECT_EQ(TextOf(gm().coinsEarnedTextGameComplete), "Coins Earned: 4,000");
