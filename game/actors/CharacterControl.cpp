@@ -84,7 +84,7 @@ void CharacterControl::ReadInput() {
 }
 
 void CharacterControl::Turn() {
-  if (std::abs(turnInput) > inputDelay) {
+  if (std::abs(turnInput) > deadZone) {
     const float degrees = rotateSpeed * turnInput * Time::deltaTime();
     targetRotation = targetRotation * glm::angleAxis(glm::radians(degrees), kUp);
   }
@@ -93,7 +93,7 @@ void CharacterControl::Turn() {
 
 void CharacterControl::Run() {
   if (!rb) return;
-  if (std::abs(forwardInput) > inputDelay) {
+  if (std::abs(forwardInput) > deadZone) {
     rb->SetHorizontalVelocity(transform().forward() * forwardInput * forwardSpeed);
     SetIdle(false);
   } else {
@@ -208,7 +208,7 @@ void CharacterControl::KnockDown(GameObject& other, const ContactPoint& contact)
   auto* rider = other.GetComponentInParent<HeadHitReceiver>();
   auto* riderComponent = dynamic_cast<Component*>(rider);
   GameObject& thrown = riderComponent ? riderComponent->gameObject() : other;
-  tempTransform = thrown;
+  thrownRider = thrown;
   thrown.SetLayer(Layers::Exploder);
   forceDirection = -contact.normal;
   if (rider) {
@@ -221,7 +221,7 @@ void CharacterControl::KnockDown(GameObject& other, const ContactPoint& contact)
 }
 
 void CharacterControl::HitProp(GameObject& prop, const ContactPoint& contact) {
-  explderObj = prop;
+  shatteringProp = prop;
   explodeOrigin = contact.point;
   Invoke("Explode", kExplodeDelay, &CharacterControl::Explode);
   HitEffect(contact);
@@ -240,7 +240,7 @@ void CharacterControl::HitEffect(const ContactPoint& contact) {
 }
 
 void CharacterControl::InvokeForce() {
-  GameObject* rider = tempTransform.Get();
+  GameObject* rider = thrownRider.Get();
   if (!rider) return;
   rider->transform().SetParent(nullptr, true);
   Rigidbody* body = rider->GetComponent<Rigidbody>();
@@ -254,7 +254,7 @@ void CharacterControl::InvokeForce() {
 }
 
 void CharacterControl::Explode() {
-  GameObject* prop = explderObj.Get();
+  GameObject* prop = shatteringProp.Get();
   const Exploder* exploder = prop ? prop->GetComponent<Exploder>() : nullptr;
   MeshExplosion::Explode(prop, explodeOrigin, exploder ? exploder->force : kDefaultShardSpeed);
   if (GameManager* gm = Hub()) gm->CashPick();

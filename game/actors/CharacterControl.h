@@ -34,7 +34,7 @@ class CharacterControl : public Component {
   // The heading the bull is turned to; the bull chase camera reads it.
   Quat targetRotation{1, 0, 0, 0};
   Ref<AudioSource> footstepAudioSource;  // looping; its volume follows the speed
-  float inputDelay = 0.01f;              // dead zone on both stick axes
+  float deadZone = 0.01f;                // a smaller deflection on a stick axis does nothing
   float forwardSpeed = 20;  // m/s at full forward deflection (reverse is a quarter of it)
   float rotateSpeed = 100;  // degrees per second at full sideways deflection
   bool canRun = true;       // the player steers; false while a charge or hit recovers
@@ -91,8 +91,8 @@ class CharacterControl : public Component {
   float forwardSpeedTemp = 0;
   float rotateSpeedTemp = 0;
   Vec3 forceDirection{0};
-  Ref<GameObject> tempTransform;  // the rider being thrown
-  Ref<GameObject> explderObj;     // the prop about to shatter
+  Ref<GameObject> thrownRider;     // the rider being thrown
+  Ref<GameObject> shatteringProp;  // the prop about to shatter
   Vec3 explodeOrigin{0};          // where the head struck it: the shards fly away from there
 };
 

@@ -31,7 +31,7 @@ void HumanController::Start() {
   if (environment == Environment::Stadium && agent) {
     agent->speed = static_cast<float>(Random::Range(kStadiumSpeedMin, kStadiumSpeedEnd));
   }
-  DisableRagdoll(false);
+  SetRagdoll(false);
   if (auto* own = gameObject().GetComponent<Collider>()) own->SetEnabled(true);
   if (auto* body = gameObject().GetComponent<Rigidbody>()) {
     body->SetKinematic(false);
@@ -42,7 +42,7 @@ void HumanController::Start() {
   }
 }
 
-void HumanController::DisableRagdoll(bool active) {
+void HumanController::SetRagdoll(bool active) {
   for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(true))
     body->SetKinematic(!active);
   for (Collider* collider : gameObject().GetComponentsInChildren<Collider>(true))
@@ -151,7 +151,7 @@ void HumanController::Fall(const Collision& collision) {
   const bool hasLimbs = colliders.size() > (own ? 1u : 0u);
   if (hasLimbs) {
     if (agent) agent->SetEnabled(false);
-    DisableRagdoll(true);
+    SetRagdoll(true);
   }
   if (own) own->SetEnabled(false);
 

@@ -59,7 +59,7 @@ class HumanController : public Component {
 
   // Every Rigidbody in the person's tree becomes kinematic when `active` is false (dynamic
   // when true); every collider in it is enabled exactly when `active` is true.
-  void DisableRagdoll(bool active);
+  void SetRagdoll(bool active);
   // The next wander point (stadium), or the next point of the path (street).
   void GetTargetStadium();
   void GetTargetStreet();

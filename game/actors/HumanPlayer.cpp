@@ -32,7 +32,7 @@ bool Tagged(const Collision& collision, std::string_view tag) {
 
 void HumanPlayer::Start() {
   ThirdPersonController::Start();
-  DisableRagdoll(false);
+  SetRagdoll(false);
   if (auto* own = gameObject().GetComponent<Collider>()) own->SetEnabled(true);
   if (Rigidbody* b = body()) b->SetKinematic(false);
 }
@@ -41,7 +41,7 @@ void HumanPlayer::FixedUpdate() {
   if (const Rigidbody* b = body()) speedBeforeStep_ = glm::length(b->velocity());
 }
 
-void HumanPlayer::DisableRagdoll(bool active) {
+void HumanPlayer::SetRagdoll(bool active) {
   for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>(true)) {
     b->SetKinematic(!active);
   }
@@ -189,7 +189,7 @@ void HumanPlayer::Die(const Collision& collision) {
 void HumanPlayer::InvokeRagdoll() {
   Sprawl();
   CentreOnHips();
-  DisableRagdoll(true);
+  SetRagdoll(true);
   Invoke("InvokeFail", kFailDelay, &HumanPlayer::InvokeFail);
 }
 

@@ -51,7 +51,7 @@ class HumanPlayer : public ThirdPersonController {
   static constexpr float kWalkingPose = 0.5f;
 
   // false: every body of the tree kinematic and every collider off; true: the limbs take over.
-  void DisableRagdoll(bool active);
+  void SetRagdoll(bool active);
   // Delayed calls by name.
   void InvokeRagdoll();
   void InvokeFail();

@@ -161,7 +161,7 @@ void SeesawTour::StrikeRider(GameObject& other, const Collision& collision) {
   auto* rider = other.GetComponentInParent<HeadHitReceiver>();
   auto* riderComponent = dynamic_cast<Component*>(rider);
   GameObject& struck = riderComponent ? riderComponent->gameObject() : other;
-  tempTransform = struck;
+  struckRider = struck;
   struck.SetLayer(Layers::Exploder);
   forceDirection = -collision.contacts.front().normal;
   if (rider) rider->Hit();
@@ -171,7 +171,7 @@ void SeesawTour::StrikeRider(GameObject& other, const Collision& collision) {
 }
 
 void SeesawTour::InvokeForce() {
-  GameObject* rider = tempTransform.Get();
+  GameObject* rider = struckRider.Get();
   if (!rider) return;
   rider->transform().SetParent(nullptr, true);
   if (auto* body = rider->GetComponent<Rigidbody>()) {

@@ -68,7 +68,7 @@ class SeesawTour : public Component {
   void StrikeRider(GameObject& rider, const Collision& collision);
 
   Vec3 forceDirection{0};
-  Ref<GameObject> tempTransform;  // the struck rider
+  Ref<GameObject> struckRider;  // the struck rider
 };
 
 }  // namespace hs

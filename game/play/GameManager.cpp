@@ -137,7 +137,7 @@ void GameManager::StartCameraFly() {
 }
 
 void GameManager::SkipCameraFly() {
-  if (IntroFly* fly = humanCamera ? humanCamera->GetComponent<IntroFly>() : nullptr) fly->Fn();
+  if (IntroFly* fly = humanCamera ? humanCamera->GetComponent<IntroFly>() : nullptr) fly->EndFly();
 }
 
 void GameManager::StartWriting() {

@@ -5,7 +5,7 @@
 //
 // The hub sets `startPos` and `endPos` from the level record, enables the component and shows
 // the skip button (StartCameraFly); the skip button asks the component to finish now
-// (SkipCameraFly calls Fn). However the fly ends, the component calls
+// (SkipCameraFly calls EndFly). However the fly ends, the component calls
 // GameManager::StartWriting, disables itself, re-enables the human camera's follow behaviour
 // and hides the skip button.
 #include "engine/core/Component.h"
@@ -19,7 +19,7 @@ class IntroFly : public Component {
   Pose endPos;
 
   // Ends the fly at once, the camera staying where it is.
-  virtual void Fn() = 0;
+  virtual void EndFly() = 0;
 };
 
 }  // namespace hs

@@ -33,7 +33,7 @@ size_t Pairs(size_t a, size_t b) {
 
 // --- shared ----------------------------------------------------------------------------------
 
-GameObject* BullSetup::InstantiatBull(GameManager& gm, const Pose& pose) {
+GameObject* BullSetup::InstantiateBull(GameManager& gm, const Pose& pose) {
   if (gm.bullTemplates.empty()) {
     Log::Warning("Level set-up: the scene has no bull templates; no bull is created");
     return nullptr;
@@ -90,7 +90,7 @@ void StadiumBullSetup::Build(GameManager& gm) {
     Log::Warning("Stadium bull: no level {}; nothing is built", gm.currentLevel);
     return;
   }
-  InstantiatBull(gm, record->bullInstantiatePos);
+  InstantiateBull(gm, record->bullInstantiatePos);
   GameManager::Show(GameManager::ParentOf(gm.timerText));
   gm.instructionString = kInstruction;
   gm.WriteText(gm.instructionString);
@@ -131,7 +131,7 @@ void StreetBullSetup::Build(GameManager& gm) {
     Log::Warning("Street bull: no level {}; nothing is built", gm.currentLevel);
     return;
   }
-  GameObject* bull = InstantiatBull(gm, record->bullPos);
+  GameObject* bull = InstantiateBull(gm, record->bullPos);
   SetupSteps::ShowNamed(record->gifts, "a street gift");
   record->targetKills = static_cast<int>(record->persons.size());
   SetupSteps::ShowKillsBox(gm, record->targetKills);

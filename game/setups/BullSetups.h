@@ -29,7 +29,7 @@ class BullSetup : public ModeSetup {
   // The player's bull: `bullTemplates`[currentBull] (the first template, with a warning,
   // when the index is out of range) at `pose`, shown, kept in the hub's `bullObj`, and
   // followed by the bull camera, whose object is shown while the human camera's is hidden.
-  GameObject* InstantiatBull(GameManager& gm, const Pose& pose);
+  GameObject* InstantiateBull(GameManager& gm, const Pose& pose);
   // A charge without the crash sound.
   void Attack(GameManager& gm) override;
 

@@ -21,7 +21,7 @@ void CameraFly::Start() {
 
 void CameraFly::Update() {
   if (TouchControls::GetKeyDown(Key::M)) {
-    Fn();
+    EndFly();
     return;
   }
   if (reached) return;
@@ -34,14 +34,14 @@ void CameraFly::Update() {
   t.SetRotation(angle <= step || angle < 1e-3f ? to : glm::slerp(from, to, step / angle));
   if (glm::distance(t.position(), endPos.position) < kSamePlace) {
     reached = true;
-    Invoke("Fn", kPauseAfterArrival, &CameraFly::Fn);
+    Invoke("EndFly", kPauseAfterArrival, &CameraFly::EndFly);
   }
 }
 
-void CameraFly::Fn() {
+void CameraFly::EndFly() {
   if (ended_) return;
   ended_ = true;
-  CancelInvoke("Fn");
+  CancelInvoke("EndFly");
   GameManager* gm = GameManager::instance.Get();
   if (gm) gm->StartWriting();
   SetEnabled(false);

@@ -19,7 +19,7 @@ class CameraFly : public IntroFly {
 
   static constexpr float kPauseAfterArrival = 1;
 
-  void Fn() override;
+  void EndFly() override;
   bool ended() const { return ended_; }
 
   void OnEnable() override;

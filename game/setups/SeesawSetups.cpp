@@ -104,7 +104,7 @@ void SeesawBullSetup::Build(GameManager& gm) {
     if (AnimatorIK* first = RiderAt(*handler, 0)) GameManager::Show(first->arrow);
     GameManager::Hide(Entry(handler->texts, 1));
   }
-  InstantiatBull(gm, record->bullInstantiatePos);
+  InstantiateBull(gm, record->bullInstantiatePos);
   gm.instructionString = kInstruction;
   GameManager::Show(GameManager::ParentOf(gm.timerText));
   const int riders = RidersInPlay(record->noOfPlayers, handler);
