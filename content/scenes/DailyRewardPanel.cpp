@@ -61,7 +61,7 @@ Prefab DayCellTemplate() {
                               TextAnchor::MiddleCenter, Palette::kText, true);
     cell.rewardText = &MakeLabel("RewardText", rt, {0.5f, 0.5f}, {kCellSize.x - 16, 110}, {0, -20},
                                  "", 30, TextAnchor::MiddleCenter, Palette::kText, true);
-    RectTransform& tick = MakeBox("Claimed", rt, {1, 1}, {56, 56}, {-8, -8}, Palette::kCashGreen);
+    RectTransform& tick = MakeBox("Claimed", rt, {1, 0}, {56, 56}, {-8, 8}, Palette::kCashGreen);
     MakeLabel("Tick", tick, {0.5f, 0.5f}, {56, 56}, {0, 0}, "OK", 24, TextAnchor::MiddleCenter,
               Palette::kButtonText, true);
     cell.claimedMark = &tick.gameObject();

@@ -136,6 +136,11 @@ void MenuNavigation::Activate() {
 
 void MenuNavigation::Back() {
   keyboardMode_ = true;
+  // A screen of another canvas over ours (a full-screen ad) takes the key: nothing under it
+  // closes.
+  UiSystem& ui = UiSystem::Get();
+  const GameObject* top = ui.Raycast(ui.screenSize() / 2.0f);
+  if (top && !IsSelfOrBelow(top, gameObject())) return;
   for (const Layer& layer : layers) {
     if (!layer.panel || !layer.panel->activeInHierarchy()) continue;
     if (layer.back) layer.back();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
 #include "game/ads/Data_Vantor.h"
 #include "game/services/DailyRewards.h"
 #include "tests/game/ads/AdsTestSupport.h"
@@ -166,6 +167,29 @@ TEST_P(RewardedVideosTest, TheStoresVideosPayOnceWhenWatched) {
   ExpectVideoReport("store", "flags");
   EXPECT_EQ(store().GetInt("Flag7"), watched() ? 1 : 0);
   EXPECT_EQ(FindGameObject("FlagVideoPanel") != nullptr, !watched()) << "an unpaid offer stays open";
+}
+
+// The back key while an ad covers the store closes nothing under it.
+TEST_F(AdsTest, TheBackKeyLeavesThePanelUnderAnAdOpen) {
+  const auto escape = [&] {
+    Input::Get().InjectKey(Key::Escape, true);
+    world.RunFrames(1);
+    Input::Get().InjectKey(Key::Escape, false);
+    world.RunFrames(1);
+  };
+  store().SetInt("PrivacyPolicy", 1);
+  BootWithAds("fill");
+  Click(Ref<GameObject>(FindGameObject("StoreButton")));
+  world.RunFrames(1);
+  Click(Ref<GameObject>(FindGameObject("CoinsVideoButton")));
+  world.RunFrames(1);
+  ASSERT_NE(adScreen(), nullptr);
+  escape();
+  EXPECT_NE(FindGameObject("StorePanel"), nullptr);
+  EXPECT_NE(adScreen(), nullptr);
+  WatchAd();
+  escape();
+  EXPECT_EQ(FindGameObject("StorePanel"), nullptr) << "with the ad gone the key closes the store";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, RewardedVideosTest,
