@@ -27,6 +27,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
 #include "game/setups/AttackKeys.h"
+#include "game/setups/ControlHints.h"
 #include "game/setups/PauseKeys.h"
 #include "game/setups/CameraFly.h"
 #include "game/setups/CameraShakeHook.h"
@@ -331,8 +332,12 @@ void BuildInstructions(RectTransform& root, Hud& h) {
   GameManager& gm = *h.gm;
   RectTransform& panel = MakeModal("InstructionsPanel", root, {1200, 600}, "MISSION");
   RectTransform& card = CardOf(panel);
-  gm.instructionText = &MakeLabel("InstructionText", card, kCentre, {1080, 260}, {0, 20}, "",
+  gm.instructionText = &MakeLabel("InstructionText", card, kCentre, {1080, 220}, {0, 50}, "",
                                   Size::kHeading, TextAnchor::MiddleCenter, Palette::kText, true);
+  MakeLabel("ControlHintText", card, kCentre, {1140, 60}, {0, -100}, "", Size::kSmall,
+            TextAnchor::MiddleCenter, Palette::kTextSoft, false)
+      .gameObject()
+      .AddComponent<ControlHints>();
   MakeButton("PlayButton", card, kBottom, {380, 120}, {0, 40}, "PLAY",
              Call(h.ref, &GameManager::StartGame), Palette::kButton, Size::kHeading);
   gm.instructionsPanel = &panel.gameObject();
@@ -507,6 +512,9 @@ void BuildGame(Scene&) {
   BuildEffects(gm);
 
   Canvas& canvas = MakeCanvas("GameCanvas");
+  // The HUD is laid out for 16:9; on a squarer or a portrait window it keeps that layout
+  // whole and gains room instead of squeezing boxes into one another.
+  canvas.scaleMode = Canvas::ScaleMode::Expand;
   RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
   Hud h{&gm, Ref<GameManager>(&gm)};
   BuildGameplayPanel(root, h);

@@ -336,6 +336,7 @@ void Input::EarlyFrame() {
 // False when the event is a release of something pressed during this same frame: it is then
 // carried to the next frame instead.
 bool Input::Apply(const Event& e) {
+  NoteDevice(e);
   switch (e.kind) {
     case Event::Kind::Key:
       if (!e.down && keyDown_[e.code]) return false;
@@ -368,6 +369,29 @@ bool Input::Apply(const Event& e) {
     default:
       ApplyGamepad(e);
       return true;
+  }
+}
+
+void Input::NoteDevice(const Event& e) {
+  // Presses only: a mouse resting on the window or a pad's stick drifting near rest says
+  // nothing about what the player reaches for.
+  constexpr float kDeliberateAxis = 0.5f;
+  switch (e.kind) {
+    case Event::Kind::Key:
+    case Event::Kind::MouseButton:
+      if (e.down) lastDevice_ = InputDevice::Keyboard;
+      return;
+    case Event::Kind::Touch:
+      if (TouchPhase(e.code) == TouchPhase::Began) lastDevice_ = InputDevice::Touch;
+      return;
+    case Event::Kind::PadButton:
+      if (e.down) lastDevice_ = InputDevice::Gamepad;
+      return;
+    case Event::Kind::PadAxis:
+      if (std::abs(e.value) >= kDeliberateAxis) lastDevice_ = InputDevice::Gamepad;
+      return;
+    default:
+      return;
   }
 }
 

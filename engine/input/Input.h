@@ -118,6 +118,9 @@ class Gamepad {
 };
 inline constexpr int kSyntheticGamepadId = 1 << 24;
 
+// What the player last pressed with: the keyboard or the mouse, a pad, or a touch screen.
+enum class InputDevice : uint8_t { Keyboard, Gamepad, Touch };
+
 class Input : public WorldSystem {
  public:
   Input();
@@ -139,6 +142,9 @@ class Input : public WorldSystem {
   bool GetKeyDown(Key key) const;
   bool GetKeyUp(Key key) const;
   bool AnyKeyDown() const { return anyKeyDown_; }
+  // The device of the last press (a key or mouse button, a pad's button or a stick pushed
+  // past half way, a finger put down); the keyboard until anything is pressed.
+  InputDevice lastDevice() const { return lastDevice_; }
 
   // --- mouse -------------------------------------------------------------------------------
   Vec2 mousePosition() const { return mousePosition_; }
@@ -204,6 +210,7 @@ class Input : public WorldSystem {
   void Queue(const Event& e);
   void BeginFrame();
   bool Apply(const Event& e);
+  void NoteDevice(const Event& e);
   void ApplyKey(const Event& e);
   void ApplyMouseButton(const Event& e);
   bool ApplyTouch(const Event& e);
@@ -217,6 +224,7 @@ class Input : public WorldSystem {
   bool keyDown_[kKeyCount] = {};
   bool keyUp_[kKeyCount] = {};
   bool anyKeyDown_ = false;
+  InputDevice lastDevice_ = InputDevice::Keyboard;
   Vec2 mousePosition_{0, 0}, mouseDelta_{0, 0}, mouseWheel_{0, 0};
   bool mouseHeld_[kMouseButtonCount] = {};
   bool mouseDown_[kMouseButtonCount] = {};

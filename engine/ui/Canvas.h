@@ -18,6 +18,10 @@ class Canvas : public Component {
   enum class ScaleMode {
     ConstantPixelSize,    // one layout unit is `constantScale` pixels
     ScaleWithScreenSize,  // from referenceResolution, see matchWidthOrHeight
+    // From referenceResolution by the smaller of the two ratios: the whole reference
+    // rectangle always fits, and a screen of another shape only adds room (portrait adds
+    // height), so a layout made for the reference never overlaps or leaves the screen.
+    Expand,
   };
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1920, 1080};

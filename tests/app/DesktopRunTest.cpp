@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -157,6 +158,11 @@ TEST_F(DesktopRunTest, LosingFocusPausesALevelInPlayAndOnlyThePlayerResumesIt) {
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(runtime->Frame());
   EXPECT_TRUE(gm.isPaused()) << "coming back shows the pause panel, not a running level";
   EXPECT_EQ(gm.timeLeft, left);
+
+  // The level's navigation mesh was kept in the data folder's cache, not a shared folder.
+  const std::filesystem::path cache = dir.path() / "cache" / "navmesh";
+  ASSERT_TRUE(std::filesystem::is_directory(cache));
+  EXPECT_FALSE(std::filesystem::is_empty(cache));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLayout.h"
+#include "game/setups/ControlHints.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 namespace hs::test {
@@ -17,6 +18,15 @@ namespace {
 constexpr float kMinPixelSize = 20;
 
 // The longest text each label shows in play, by object name.
+// Every line the mission panel's control hint can show.
+std::vector<std::string> ControlHintTexts() {
+  std::vector<std::string> texts;
+  for (CharacterType side : kSides)
+    for (InputDevice device : {InputDevice::Keyboard, InputDevice::Gamepad, InputDevice::Touch})
+      texts.emplace_back(ControlHints::HintFor(side, device));
+  return texts;
+}
+
 const std::map<std::string, std::vector<std::string>>& LongestTexts() {
   static const std::map<std::string, std::vector<std::string>> texts = {
       {"InstructionText",
@@ -41,6 +51,7 @@ const std::map<std::string, std::vector<std::string>>& LongestTexts() {
       {"TimeDueText", {"Next Daily Reward in 23:59:59", "You can claim your reward!"}},
       {"DailyRewardText", {"You Got 80000 Cash", "You Got 20000 Coins", "You Got A New Bull"}},
       {"WheelResultText", {"You won 5,000 Coins!", "Come back tomorrow", "Spin the wheel!"}},
+      {"ControlHintText", ControlHintTexts()},
   };
   return texts;
 }

@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <tuple>
 #include <vector>
 
@@ -404,6 +406,38 @@ TEST_F(InputTest, ControllerThatCannotBeOpenedIsLoggedAndSkipped) {
   Frame();
   EXPECT_EQ(input.gamepadCount(), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "game controller 0 could not be opened"));
+}
+
+TEST_F(InputTest, TheLastDeviceIsTheOneLastPressedWith) {
+  const int pad = input.ConnectSyntheticGamepad();
+  Frame();
+  EXPECT_EQ(input.lastDevice(), InputDevice::Keyboard) << "before any press";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    InputDevice device;
+  };
+  const Step steps[] = {
+      {"a pad button", [&] { input.InjectGamepadButton(pad, GamepadButton::A, true); },
+       InputDevice::Gamepad},
+      {"a key", [&] { input.InjectKey(Key::W, true); }, InputDevice::Keyboard},
+      {"a stick pushed", [&] { input.InjectGamepadAxis(pad, GamepadAxis::LeftX, 0.9f); },
+       InputDevice::Gamepad},
+      {"a mouse moved is no press", [&] { input.InjectMouseMove({40, 40}); },
+       InputDevice::Gamepad},
+      {"a finger", [&] { input.InjectTouch(0, TouchPhase::Began, {5, 5}); },
+       InputDevice::Touch},
+      {"a stick drifting near rest is no press",
+       [&] { input.InjectGamepadAxis(pad, GamepadAxis::LeftX, 0.2f); }, InputDevice::Touch},
+      {"a key let go is no press", [&] { input.InjectKey(Key::W, false); }, InputDevice::Touch},
+      {"a mouse button", [&] { input.InjectMouseButton(MouseButton::Left, true); },
+       InputDevice::Keyboard},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Frame();
+    EXPECT_EQ(input.lastDevice(), step.device) << step.what;
+  }
 }
 
 TEST_F(InputTest, RumbleReachesConnectedPadsForItsDuration) {

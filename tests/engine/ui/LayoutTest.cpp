@@ -73,6 +73,10 @@ TEST_F(LayoutTest, TheCanvasScalesFromItsReferenceResolution) {
       {"wide, halfway", 2400, 1080, Mode::ScaleWithScreenSize, 0.5f, std::sqrt(1.25f)},
       {"portrait phone, halfway", 1080, 1920, Mode::ScaleWithScreenSize, 0.5f, 1},
       {"constant pixel size", 1920, 1080, Mode::ConstantPixelSize, 0.5f, 2},
+      {"expand, portrait", 720, 1280, Mode::Expand, 0.5f, 0.375f},
+      {"expand, four by three", 800, 600, Mode::Expand, 0.5f, 800.0f / 1920},
+      {"expand, too wide", 2560, 720, Mode::Expand, 0.5f, 2.0f / 3.0f},
+      {"expand, reference shape", 2560, 1440, Mode::Expand, 0.5f, 4.0f / 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

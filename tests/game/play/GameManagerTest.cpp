@@ -1,6 +1,10 @@
 // The gameplay hub in the real "m_game" scene, driven by the tests' own level set-up.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiImage.h"
 #include "game/play/AnimatorParameters.h"
@@ -496,6 +500,44 @@ TEST_F(GameManagerTest, EscPausesAndResumesOnlyALevelInPlay) {
   PressKey(kKeyEscape);
   EXPECT_FALSE(gm().isPaused()) << "a decided level has nothing to pause";
   EXPECT_FALSE(Shown(gm().pausePanel));
+}
+
+TEST_F(GameManagerTest, TheMissionPanelShowsTheControlsOfTheDeviceLastUsed) {
+  Input& input = Input::Get();
+  const int pad = input.ConnectSyntheticGamepad();
+  for (const CharacterType side : kSides) {
+    SCOPED_TRACE(side == CharacterType::Bull ? "bull" : "team");
+    Enter(Environment::Stadium, side);
+    world.RunFrames(2);
+    Transform* hint = gm().instructionsPanel->transform().Find("Rim/Card/ControlHintText");
+    ASSERT_NE(hint, nullptr);
+    const Text& text = *hint->gameObject().GetComponent<Text>();
+    struct Step {
+      std::function<void()> press;
+      const char* shows;
+    };
+    const bool bull = side == CharacterType::Bull;
+    const Step steps[] = {
+        {[&] { PressKey(kKeyN); }, bull ? "SPACE: charge" : "SPACE: jump"},
+        {[&] {
+           input.InjectGamepadButton(pad, GamepadButton::Y, true);
+           world.RunFrames(1);
+           input.InjectGamepadButton(pad, GamepadButton::Y, false);
+         },
+         bull ? "A: charge" : "A: jump"},
+        {[&] {
+           input.InjectTouch(7, TouchPhase::Began, {5, 5});
+           world.RunFrames(1);
+           input.InjectTouch(7, TouchPhase::Ended, {5, 5});
+         },
+         "II: pause"},
+    };
+    for (const Step& step : steps) {
+      step.press();
+      world.RunFrames(2);
+      EXPECT_NE(text.text.find(step.shows), std::string::npos) << text.text;
+    }
+  }
 }
 
 TEST_F(GameManagerTest, DebugKeysCompleteFailAndPlayOnlyWhenAskedFor) {
