@@ -175,12 +175,18 @@ void LevelRewards::ShowRewardedVideo(PendingReward reward, const char* rewardNam
     return;
   }
   pending_ = reward;
+  owed_ = true;
   PlayHooks::Current().ShowRewardedAd();
   AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::Placement::gameplay, rewardName,
                                     RewardedVideoAvailable());
 }
 
 void LevelRewards::RewardUser() {
+  if (!owed_) {
+    Log::Warning("GameManager: a reward arrived with no video owed in this level; ignored");
+    return;
+  }
+  owed_ = false;
   switch (pending_) {
     case PendingReward::ExtraTime:
       hub_.PlayOnWithExtraTime();
@@ -209,7 +215,6 @@ void LevelRewards::RewardUser() {
       Hide(hub_.doubleRewardButton);
       break;
     case PendingReward::None:
-      Log::Warning("GameManager: a reward arrived with no video started in this level; ignored");
       break;
   }
 }

@@ -43,6 +43,7 @@ class LevelRewards {
 
   // --- rewarded videos
   void ShowRewardedVideo(PendingReward reward, const char* rewardName);
+  // Pays the video started last, once.
   void RewardUser();
 
   // --- energy
@@ -62,6 +63,9 @@ class LevelRewards {
 
   GameManager& hub_;
   PendingReward pending_ = PendingReward::None;
+  // A started video pays once: a second report of the same video (or one with no video
+  // started) pays nothing.
+  bool owed_ = false;
   int rateStars_ = 0;
 };
 

@@ -811,6 +811,40 @@ class RewardsTest : public PlayTest {
   }
 };
 
+struct RepeatCase {
+  const char* name;
+  void (GameManager::*video)();
+  int coins;
+  int energy;
+};
+
+class RewardRepeatTest : public RewardsTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RewardRepeatTest, AVideoReportedTwicePaysOnce) {
+  Enter(Environment::Stadium, CharacterType::Bull);
+  PlayHooks::Current().isRewardedAdAvailable = [] { return true; };
+  PlayHooks::Current().showRewardedAd = [] {
+    GameManager::instance->RewardUser();
+    GameManager::instance->RewardUser();  // the network reports the same video again
+  };
+  energy().energyPoints = 2;
+  gm().MissionComplete();
+  world.RunSeconds(8);
+  (gm().*GetParam().video)();
+  EXPECT_EQ(db().GetCoins(), GetParam().coins);
+  EXPECT_EQ(energy().energyPoints, GetParam().energy);
+
+  // The next video started pays again.
+  (gm().*GetParam().video)();
+  EXPECT_EQ(db().GetCoins(), 2 * GetParam().coins - 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Videos, RewardRepeatTest,
+    ::testing::Values(RepeatCase{"DoubleReward", &GameManager::DoubleReward, 4000, 2},
+                      RepeatCase{"Energy", &GameManager::EnergyWithVideo, 2000, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RewardsTest, PickUpsCountTheLabelUpToTheNewBalance) {
   Enter(Environment::Street, CharacterType::Bull);
   Play();
