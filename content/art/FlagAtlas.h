@@ -1,7 +1,7 @@
 #pragma once
 // The 5 by 5 atlas of flags that the bulls' saddle cloths and the humans' pennants show one
 // cell of (FlagMaterials), and the flag buttons' pictures cut from the same image.
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 #include "engine/ui/UiImage.h"
 
 namespace hs::art {

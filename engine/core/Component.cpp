@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/WorldInternals.h"
 
 namespace hs {
 
@@ -17,58 +18,60 @@ void Component::SetEnabled(bool enabled) {
   if (!awoken_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
   World& world = World::Current();
   if (enabled && !enabledCalled_ && !gameObject_->IsDestroying()) {
-    world.OnComponentEnabled(*this);
+    WorldInternals::OnComponentEnabled(world, *this);
   } else if (!enabled && enabledCalled_) {
-    world.OnComponentDisabled(*this);
+    WorldInternals::OnComponentDisabled(world, *this);
   }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine.Valid()) return {};
-  return World::Current().StartRoutine(*this, routine.Release());
+  return WorldInternals::StartRoutine(World::Current(), *this, routine.Release());
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-  RoutineState* s = World::Current().FindRoutine(handle);
-  if (s && s->owner == this) World::Current().StopRoutine(handle);
+  RoutineState* s = WorldInternals::FindRoutine(World::Current(), handle);
+  if (s && s->owner == this) WorldInternals::StopRoutine(World::Current(), handle);
 }
 
-void Component::StopAllRoutines() { World::Current().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+  WorldInternals::StopRoutinesOf(World::Current(), *this);
+}
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
-  return World::Current().IsRoutineRunning(handle);
+  return WorldInternals::IsRoutineRunning(World::Current(), handle);
 }
 
 void Component::InvokeImpl(std::string_view name, float seconds, float repeat,
                            std::function<void()> fn) {
   World& w = World::Current();
-  w.invocations().push_back(World::Invocation{Ref<Component>(this), std::string(name),
-                                              w.clock.time + std::max(0.0f, seconds), repeat,
-                                              std::move(fn)});
+  WorldInternals::Invocations(w).push_back(
+      WorldInternals::Invocation{Ref<Component>(this), std::string(name),
+                                 w.clock.time + std::max(0.0f, seconds), repeat, std::move(fn)});
 }
 
 void Component::CancelInvoke(std::string_view name) {
-  for (auto& inv : World::Current().invocations()) {
+  for (auto& inv : WorldInternals::Invocations(World::Current())) {
     if (inv.owner.Get() == this && inv.name == name) inv.cancelled = true;
   }
 }
 
 void Component::CancelInvoke() {
-  for (auto& inv : World::Current().invocations()) {
+  for (auto& inv : WorldInternals::Invocations(World::Current())) {
     if (inv.owner.Get() == this) inv.cancelled = true;
   }
 }
 
 bool Component::IsInvoking(std::string_view name) const {
-  const auto& list = World::Current().invocations();
-  return std::any_of(list.begin(), list.end(), [&](const World::Invocation& inv) {
+  const auto& list = WorldInternals::Invocations(World::Current());
+  return std::any_of(list.begin(), list.end(), [&](const WorldInternals::Invocation& inv) {
     return !inv.cancelled && inv.owner.Get() == this && inv.name == name;
   });
 }
 
 bool Component::IsInvoking() const {
-  const auto& list = World::Current().invocations();
-  return std::any_of(list.begin(), list.end(), [&](const World::Invocation& inv) {
+  const auto& list = WorldInternals::Invocations(World::Current());
+  return std::any_of(list.begin(), list.end(), [&](const WorldInternals::Invocation& inv) {
     return !inv.cancelled && inv.owner.Get() == this;
   });
 }

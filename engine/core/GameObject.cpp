@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/WorldInternals.h"
 
 namespace hs {
 
@@ -32,15 +33,15 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
   c.gameObject_ = this;
   components_.push_back(std::move(owned));
   World& world = World::Current();
-  if (world.InConstruction()) {
-    world.NoteConstructed(c);
+  if (WorldInternals::InConstruction(world)) {
+    WorldInternals::NoteConstructed(world, c);
     return;
   }
   if (!activeInHierarchy_ || destroying_) return;
   c.awoken_ = true;
   c.Awake();
   if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_ && !destroying_ && !c.destroyed_) {
-    world.OnComponentEnabled(c);
+    WorldInternals::OnComponentEnabled(world, c);
   }
 }
 
@@ -56,7 +57,7 @@ void GameObject::RefreshActive() {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   World& world = World::Current();
-  const bool construction = world.InConstruction();
+  const bool construction = WorldInternals::InConstruction(world);
   // Index loop: a hook may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
@@ -67,10 +68,11 @@ void GameObject::RefreshActive() {
         c.awoken_ = true;
         c.Awake();
       }
-      if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_) world.OnComponentEnabled(c);
+      if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_)
+        WorldInternals::OnComponentEnabled(world, c);
     } else {
-      if (c.enabledCalled_) world.OnComponentDisabled(c);
-      world.StopRoutinesOf(c);
+      if (c.enabledCalled_) WorldInternals::OnComponentDisabled(world, c);
+      WorldInternals::StopRoutinesOf(world, c);
     }
   }
   const std::vector<Transform*> kids = transform_.children();
@@ -81,7 +83,7 @@ void GameObject::OnParentChanged() {
   // An object lives in its parent's scene, as a kept parent takes its new children along.
   Transform* p = transform_.parent();
   if (p && &p->gameObject().scene() != scene_) {
-    World::Current().MoveToScene(*this, p->gameObject().scene());
+    WorldInternals::MoveToScene(World::Current(), *this, p->gameObject().scene());
   }
   RefreshActive();
 }
@@ -100,8 +102,12 @@ GameObject& CreateGameObject(std::string name, Transform* parent) {
   return o;
 }
 
-void Destroy(GameObject& object, float delay) { World::Current().QueueDestroy(object, delay); }
-void Destroy(Component& component) { World::Current().QueueDestroy(component); }
+void Destroy(GameObject& object, float delay) {
+  WorldInternals::QueueDestroy(World::Current(), object, delay);
+}
+void Destroy(Component& component) {
+  WorldInternals::QueueDestroy(World::Current(), component);
+}
 
 void DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.transform().root().gameObject();
@@ -110,7 +116,7 @@ void DontDestroyOnLoad(GameObject& object) {
                  object.name(), root.name());
   }
   World& world = World::Current();
-  world.MoveToScene(root, world.keptScene());
+  WorldInternals::MoveToScene(world, root, world.keptScene());
 }
 
 }  // namespace hs

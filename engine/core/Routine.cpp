@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/WorldInternals.h"
 
 namespace hs {
 
@@ -47,8 +48,8 @@ bool SuspendOnChild(RoutineState& s, Routine::Handle child) {
   child.promise().state.awaitingParent = &s;
   // Started through the world so that it gets a slot; a child that ends at once leaves the
   // parent running.
-  const RoutineHandle h = w.StartRoutine(*s.owner, child);
-  if (!w.IsRoutineRunning(h)) {
+  const RoutineHandle h = WorldInternals::StartRoutine(w, *s.owner, child);
+  if (!WorldInternals::IsRoutineRunning(w, h)) {
     s.wait = WaitKind::Ready;
     return false;
   }
@@ -58,7 +59,7 @@ bool SuspendOnChild(RoutineState& s, Routine::Handle child) {
 }
 
 bool SuspendOnJoin(RoutineState& s, RoutineHandle target) {
-  if (!s.world->IsRoutineRunning(target)) return false;
+  if (!WorldInternals::IsRoutineRunning(*s.world, target)) return false;
   s.wait = WaitKind::Join;
   s.joinTarget = target;
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: named sets of objects built by registered builder functions.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +14,11 @@ class Transform;
 
 class Scene {
  public:
-  explicit Scene(std::string name) : name_(std::move(name)) {}
+  explicit Scene(std::string name) : name_(std::move(name)), id_(nextId_++) {}
   const std::string& name() const { return name_; }
+  // Names this scene for whoever must outlive it: never reused, so an id kept from a scene
+  // that is gone matches no scene. Ids start at 1; 0 names none.
+  uint64_t id() const { return id_; }
   // Objects in creation order; roots have no parent.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> RootObjects() const;
@@ -24,7 +28,9 @@ class Scene {
   friend class GameObject;
   friend GameObject& CreateGameObject(std::string name, Transform* parent);
   std::string name_;
+  uint64_t id_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  static inline uint64_t nextId_ = 1;  // scenes are made on the main thread only
 };
 
 // How a scene comes to be. `prepare` steps are the long work of an asynchronous load (one runs

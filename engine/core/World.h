@@ -105,7 +105,15 @@ class World {
   bool RequestLoad(std::string_view name, std::shared_ptr<AsyncOperation> op);
   void LoadSceneNow(const std::string& name);  // immediate; for boot and tests
 
-  // --- used by GameObject / Component / Routine; not for game code -----------------------
+  // Builds objects as a prefab does: components added until the outermost EndConstruction
+  // wake and are enabled together there, after the builder has wired their fields.
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+
+ private:
+  // The bookkeeping of objects, components, routines and delayed calls; reached only through
+  // engine/core/internal/WorldInternals.h.
+  friend class WorldInternals;
   void OnComponentEnabled(Component& c);
   void OnComponentDisabled(Component& c);
   void QueueStart(Component& c);
@@ -113,8 +121,6 @@ class World {
   void QueueDestroy(Component& c);
   bool InConstruction() const { return constructionDepth_ > 0; }
   void NoteConstructed(Component& c) { constructed_.push_back(c); }
-  void BeginConstruction() { ++constructionDepth_; }
-  void EndConstruction();
   void MoveToScene(GameObject& root, Scene& scene);
 
   RoutineHandle StartRoutine(Component& owner, Routine::Handle h);
@@ -131,9 +137,7 @@ class World {
     std::function<void()> fn;
     bool cancelled = false;
   };
-  std::vector<Invocation>& invocations() { return invocations_; }
 
- private:
   // By index: a system's hook may create another system (the list grows, never shrinks).
   template <class F>
   void ForEachSystem(F&& f) {

@@ -109,7 +109,7 @@ bool NavMeshSystem::Rebuild() {
   query_.reset();
   mesh_.reset();
   polygonCount_ = 0;
-  meshScene_ = nullptr;
+  meshSceneId_ = 0;
 
   if (sources == 0) {
     inputHash_ = 0;
@@ -168,7 +168,7 @@ bool NavMeshSystem::Rebuild() {
     mesh_.reset();
     return false;
   }
-  meshScene_ = &world.activeScene();
+  meshSceneId_ = world.activeScene().id();
   Log::Info("Navigation mesh for '{}': {} polygons in {} tiles, {} in {:.1f} ms",
             world.activeScene().name(), polygonCount_, tiles.tiles.size(),
             fromCache ? "read from the cache" : "built", ms);
@@ -177,10 +177,9 @@ bool NavMeshSystem::Rebuild() {
 }
 
 // A scene load destroys the old level before the new one's agents are enabled, and only then
-// rebuilds: until that rebuild the old mesh must not capture them. The mesh's scene is always
-// alive when the next scene is allocated, so the new scene never shares its address.
+// rebuilds: until that rebuild the old mesh must not capture them.
 bool NavMeshSystem::MeshServesActiveScene() const {
-  return mesh_ && meshScene_ == &World::Current().activeScene();
+  return mesh_ && meshSceneId_ == World::Current().activeScene().id();
 }
 
 void NavMeshSystem::ResetCrowd(int capacity) {

@@ -97,7 +97,7 @@ class NavMeshSystem : public WorldSystem {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::unique_ptr<dtQueryFilter> filter_;
-  const Scene* meshScene_ = nullptr;
+  uint64_t meshSceneId_ = 0;       // the scene the mesh was built for (Scene::id)
   std::vector<NavAgent*> agents_;  // every enabled agent, on the mesh or waiting for one
   int crowdCount_ = 0;
   int crowdCapacity_ = 1024;

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

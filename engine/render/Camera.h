@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/DrawList2D.h"
+#include "engine/draw/DrawList2D.h"
 #include "engine/render/RenderTexture.h"
 
 namespace hs {

@@ -3,7 +3,7 @@
 // RenderSystem use it; the rest of the game sees components and RenderSystem.
 #include <memory>
 
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 #include "engine/render/RenderSystem.h"
 
 namespace hs {

@@ -3,7 +3,7 @@
 // by its MeshRenderer, so changing one renderer's tiling (a flag picked from an atlas) never
 // changes another's.
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

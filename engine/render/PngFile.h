@@ -2,7 +2,7 @@
 // Writing pictures to PNG files (screenshots, generated art for inspection).
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

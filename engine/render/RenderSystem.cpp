@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/SdlEvents.h"
 #include "engine/render/Window.h"
 
 namespace hs {

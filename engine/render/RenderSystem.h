@@ -11,7 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "engine/render/DrawList2D.h"
+#include "engine/draw/DrawList2D.h"
 
 namespace hs {
 

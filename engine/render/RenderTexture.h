@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/SdlEvents.h"
 
 namespace hs {
 namespace {

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

@@ -2,7 +2,7 @@
 // Something the UI draws on its object's RectTransform: the base of UiImage and Text.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/DrawList2D.h"
+#include "engine/draw/DrawList2D.h"
 
 namespace hs {
 

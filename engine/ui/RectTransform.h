@@ -17,7 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/DrawList2D.h"
+#include "engine/draw/DrawList2D.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace hs {

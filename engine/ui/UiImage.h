@@ -1,7 +1,7 @@
 #pragma once
 // The image widget: a tinted rectangle, optionally showing part of a texture, optionally only
 // partly filled (health and timer bars, radial cooldowns).
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 #include "engine/ui/Graphic.h"
 
 namespace hs {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/render/DrawList2D.h"
+#include "engine/draw/DrawList2D.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Toast.h"
 

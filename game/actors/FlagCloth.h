@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

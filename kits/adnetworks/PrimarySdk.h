@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 #include "kits/adnetworks/AdNetwork.h"
 
 namespace hs {

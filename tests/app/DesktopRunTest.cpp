@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/SdlEvents.h"
+#include "engine/platform/SdlEvents.h"
 #include "game/actors/CharacterControl.h"
 #include "game/controls/SteeringInput.h"
 #include "game/play/GameManager.h"

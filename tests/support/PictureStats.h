@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/draw/Image.h"
 #include "engine/platform/Png.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 
 namespace hs::test {

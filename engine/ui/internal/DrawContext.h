@@ -1,6 +1,6 @@
 #pragma once
 // Internal to engine/ui: where a Graphic writes its quads.
-#include "engine/render/DrawList2D.h"
+#include "engine/draw/DrawList2D.h"
 #include "engine/ui/internal/Layout.h"
 
 namespace hs::ui_internal {

@@ -13,9 +13,9 @@
 
 #include "content/art/ArenaLook.h"
 #include "engine/core/Prefab.h"
+#include "engine/draw/Image.h"
 #include "engine/platform/Png.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"

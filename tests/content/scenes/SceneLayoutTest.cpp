@@ -86,7 +86,9 @@ class SceneLayoutTest : public PlayTest, public ::testing::WithParamInterface<Re
   }
 
   void CheckLabels() {
-    for (Text* label : FindObjectsOfType<Text>(true)) {
+    const std::vector<Text*> labels = FindObjectsOfType<Text>(true);
+    ASSERT_FALSE(labels.empty()) << "the scene has no labels to check";
+    for (Text* label : labels) {
       const std::string& name = label->gameObject().name();
       const auto it = LongestTexts().find(name);
       std::vector<std::string> samples;
@@ -112,7 +114,9 @@ class SceneLayoutTest : public PlayTest, public ::testing::WithParamInterface<Re
     const Rect screen{0, 0, static_cast<float>(GetParam().width),
                       static_cast<float>(GetParam().height)};
     std::map<Transform*, std::vector<std::pair<std::string, Rect>>> byParent;
-    for (Button* button : FindObjectsOfType<Button>(true)) {
+    const std::vector<Button*> buttons = FindObjectsOfType<Button>(true);
+    ASSERT_FALSE(buttons.empty()) << "the scene has no buttons to check";
+    for (Button* button : buttons) {
       const Rect r = button->gameObject().GetComponent<RectTransform>()->ScreenRect();
       const std::string& name = button->gameObject().name();
       EXPECT_GE(r.x, screen.x) << name;

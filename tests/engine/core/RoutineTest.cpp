@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/WorldInternals.h"
 #include "tests/support/TestSupport.h"
 
 namespace hs {
@@ -137,7 +138,7 @@ TEST_F(RoutineTest, StoppedByHandleByStopAllByDestroyAndByDeactivation) {
   RoutineHandle rc = c.StartRoutine(c.CountSeconds(100));
   Destroy(c.gameObject());
   world.RunFrames(1);
-  EXPECT_FALSE(world.IsRoutineRunning(rc));
+  EXPECT_FALSE(WorldInternals::IsRoutineRunning(world, rc));
 }
 
 TEST_F(RoutineTest, StoppingAParentStopsTheChildItAwaits) {
@@ -196,7 +197,8 @@ TEST_F(RoutineTest, DelayedCallsByName) {
   h.Invoke("Ping", 0.5f, &Host::Ping);
   Destroy(h.gameObject());
   world.RunSeconds(1.0f);
-  EXPECT_TRUE(world.invocations().empty()) << "a destroyed owner's calls are dropped";
+  EXPECT_TRUE(WorldInternals::Invocations(world).empty())
+      << "a destroyed owner's calls are dropped";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/SdlEvents.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlEvents.h"
 #include "engine/render/Window.h"
 #include "tests/support/TestWindow.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 namespace hs {
 

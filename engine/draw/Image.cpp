@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/draw/Image.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/SdlEvents.h"
+#include "engine/platform/SdlEvents.h"
 
 #include <SDL2/SDL.h>
 
