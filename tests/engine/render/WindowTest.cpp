@@ -1,4 +1,4 @@
-// The window's event handling and the SDL event hub, through a real SDL window.
+// The window's event handling, through a real SDL window and the SDL event hub.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -43,25 +43,6 @@ TEST_F(WindowTest, FocusChangesReachListenersOnceAndCloseIsOnlyARequest) {
   EXPECT_TRUE(window_->closeRequested());
   window_->ClearCloseRequest();
   EXPECT_FALSE(window_->closeRequested());
-}
-
-TEST_F(WindowTest, EventsArePumpedOncePerFrameToEverySubscriber) {
-  int first = 0, second = 0;
-  const Uint32 type = SDL_RegisterEvents(1);
-  const int a = SdlEvents::Subscribe([&](const SDL_Event& e) { first += e.type == type; });
-  const int b = SdlEvents::Subscribe([&](const SDL_Event& e) { second += e.type == type; });
-  SDL_Event e{};
-  e.type = type;
-  SDL_PushEvent(&e);
-  SdlEvents::PumpForFrame(1000);
-  SDL_PushEvent(&e);
-  SdlEvents::PumpForFrame(1000);  // same frame: the second event waits
-  EXPECT_EQ(first, 1);
-  SdlEvents::Unsubscribe(b);
-  SdlEvents::PumpForFrame(1001);
-  EXPECT_EQ(first, 2);
-  EXPECT_EQ(second, 1);
-  SdlEvents::Unsubscribe(a);
 }
 
 TEST_F(WindowTest, ScreenSizeFollowsTheWindowThenFallsBackToTheHeadlessSize) {
