@@ -7,10 +7,15 @@
 // One instance per loaded gameplay scene, published in `instance` at creation; characters,
 // cameras and ad callbacks reach it there. Everything it holds ends with the scene.
 //
-// Creation (Awake), in order: screen kept awake, `instance`, time scale 1; selection copied
-// from the profile; balances shown; instruction panel shown and the gameplay music started;
-// the arena built by the set-up of the arena and side (ModeSetup.h); one energy point spent;
-// "IsInGame" = 1; the banner ad (skipped without an ad adapter); "level_start" reported.
+// The hub is the front the rest of the game calls by name; where the level stands is its
+// LevelSession (LevelSession.h), and what it pays and shows for money is its LevelRewards
+// (LevelRewards.h).
+//
+// Creation (Awake), in order: screen kept awake, `instance`, time scale 1, the HUD checked;
+// selection copied from the profile; balances shown; instruction panel shown and the gameplay
+// music started; the arena built by the set-up of the arena and side (ModeSetup.h); one
+// energy point spent; "IsInGame" = 1; the banner ad (skipped without an ad adapter);
+// "level_start" reported.
 //
 // Panels, labels, cameras and arenas are scene data: the scene that holds the hub fills the
 // fields before creation runs. The HUD's panels, labels and buttons are the GameHud the hub
