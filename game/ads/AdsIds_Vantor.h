@@ -26,7 +26,8 @@ class AdsIds_Vantor : public Component {
 
   bool UsePrimaryAds = true;
   bool UseVideoAds = true;
-  BannerPosition bannerPosition = BannerPosition::Top;
+  // Bottom: the play HUD keeps its timer and counters along the top edge.
+  BannerPosition bannerPosition = BannerPosition::Bottom;
   BannerSize bannerSize = BannerSize::Banner;
   BannerPosition rectangleBannerPosition = BannerPosition::BottomLeft;
   BannerSize rectangleBannerSize = BannerSize::MediumRectangle;

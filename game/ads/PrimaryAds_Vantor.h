@@ -31,7 +31,8 @@ class PrimaryAds_Vantor : public Component {
   std::string testDeviceId;  // registered in every request
   BannerSize bannerSize = BannerSize::Banner;
   BannerSize rectangleBannerSize = BannerSize::MediumRectangle;
-  BannerPosition bannerPosition = BannerPosition::Top;
+  // Bottom: the play HUD keeps its timer and counters along the top edge.
+  BannerPosition bannerPosition = BannerPosition::Bottom;
   BannerPosition rectangleBannerPosition = BannerPosition::BottomLeft;
   bool UsePrimaryAds = true;
   adnet::AdSize adSize, rectangleAdSize;

@@ -31,7 +31,12 @@ Vec2 Anchor(AdPosition position) {
 GameObject& BuildBannerView(const AdNetwork* network, AdSize size, AdPosition position) {
   Canvas& canvas = CreateCanvas("AdBanner", network ? network->screenSortingOrder - 1 : 999);
   canvas.scaleMode = Canvas::ScaleMode::ConstantPixelSize;
-  canvas.constantScale = DeviceScale();
+  // A fixed-size banner takes at most half the screen's width, so that on a narrow (portrait)
+  // window it still leaves the corners to the game's on-screen controls.
+  canvas.constantScale =
+      size.width > 0 ? std::min(DeviceScale(), 0.5f * static_cast<float>(Screen::width()) /
+                                                   static_cast<float>(size.width))
+                     : DeviceScale();
   GameObject& root = canvas.gameObject();
   DontDestroyOnLoad(root);
   RectTransform& rt = *root.GetComponent<RectTransform>();
