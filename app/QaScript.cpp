@@ -3,6 +3,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "kits/touchcontrols/TouchControls.h"
 
@@ -27,7 +29,9 @@ namespace {
 using Json = nlohmann::json;
 using Kind = QaStep::Kind;
 
-constexpr const char* kActions = "press, hold, click, drag, joystick, wait, screenshot, dump, quit";
+constexpr const char* kActions =
+    "press, hold, click, drag, joystick, wait, expect, screenshot, dump, quit";
+constexpr int kWaitForFrames = 600;  // ten seconds of headless frames
 
 // A step that cannot be understood; caught where the step's index is known.
 struct BadStep {
@@ -67,13 +71,44 @@ std::string NonEmptyString(const Json& value, const char* what) {
 }
 
 QaStep ParseWait(const Json& v) {
+  if (v.is_object() && v.contains("for") && (v.size() == 1 || (v.size() == 2 && v.contains("frames"))))
+    return {.kind = Kind::WaitFor,
+            .frames = std::max(Frames(v, "frames", kWaitForFrames), 1),
+            .text = NonEmptyString(v["for"], "\"for\"")};
   if (!v.is_object() || v.size() != 1 || !(v.contains("frames") || v.contains("seconds")))
-    throw BadStep{"\"wait\" takes {\"frames\": N} or {\"seconds\": S}"};
+    throw BadStep{
+        "\"wait\" takes {\"frames\": N}, {\"seconds\": S} or {\"for\": \"Name\", \"frames\": N}"};
   if (v.contains("frames")) return {.kind = Kind::WaitFrames, .frames = Frames(v, "frames", -1)};
   const Json& s = v["seconds"];
   if (!s.is_number() || s.get<double>() < 0 || s.get<double>() > 86400)
     throw BadStep{"\"seconds\" must be a number from 0"};
   return {.kind = Kind::WaitSeconds, .seconds = s.get<float>()};
+}
+
+QaStep ParseExpect(const Json& v) {
+  constexpr const char* kShape =
+      "\"expect\" takes an object of \"shown\": [names], \"hidden\": [names], "
+      "\"settings\": {key: value or null}, \"texts\": {name: text}, \"interactable\": {name: "
+      "true or false}";
+  if (!v.is_object() || v.empty()) throw BadStep{kShape};
+  for (const auto& [key, value] : v.items()) {
+    const bool names = key == "shown" || key == "hidden";
+    const bool table = key == "settings" || key == "texts" || key == "interactable";
+    if (!names && !table) throw BadStep{std::string(kShape) + " (not \"" + key + "\")"};
+    if (names) {
+      if (!value.is_array()) throw BadStep{"\"" + key + "\" must be an array of names"};
+      for (const Json& name : value) NonEmptyString(name, "a name");
+      continue;
+    }
+    if (!value.is_object()) throw BadStep{"\"" + key + "\" must be an object"};
+    for (const auto& [name, expected] : value.items()) {
+      const bool ok = key == "settings"
+                          ? (expected.is_null() || expected.is_number() || expected.is_string())
+                          : key == "texts" ? expected.is_string() : expected.is_boolean();
+      if (!ok) throw BadStep{"\"" + key + "\": the value for \"" + name + "\" has the wrong type"};
+    }
+  }
+  return {.kind = Kind::Expect, .text = v.dump()};
 }
 
 QaStep ParseDrag(const Json& v) {
@@ -107,6 +142,7 @@ QaStep ParseStep(const Json& step) {
             .frames = Frames(step, "frames", -1),
             .from = Pair(v, "\"joystick\"")};
   if (action == "wait") return ParseWait(v);
+  if (action == "expect") return ParseExpect(v);
   if (action == "screenshot")
     return {.kind = Kind::Screenshot, .text = NonEmptyString(v, "\"screenshot\"")};
   if (action == "dump") return {.kind = Kind::Dump, .text = NonEmptyString(v, "\"dump\"")};
@@ -228,6 +264,12 @@ bool QaScript::RunStep(const QaStep& step) {
       return tick_ + 1 >= step.frames;
     case Kind::WaitSeconds:
       return Time::unscaledTime() - stepStartedAt_ + 1e-6 >= step.seconds;
+    case Kind::WaitFor:
+      if (FindGameObject(step.text)) return true;
+      if (tick_ + 1 < step.frames) return false;
+      return Fail(fmt::format("\"{}\" did not show within {} frames", step.text, step.frames));
+    case Kind::Expect:
+      return Expect(step);
     case Kind::Screenshot:
       return Screenshot(step);
     case Kind::Dump:
@@ -309,6 +351,61 @@ bool QaScript::Dump(const QaStep& step) {
   out << text;
   out.close();
   return out.good() || Fail("the dump could not be written to " + step.text);
+}
+
+bool QaScript::Expect(const QaStep& step) {
+  const Json expected = Json::parse(step.text);
+  // An absent part is null, which iterates as empty.
+  auto part = [&expected](const char* key) -> const Json& {
+    static const Json kNone;
+    const auto it = expected.find(key);
+    return it == expected.end() ? kNone : *it;
+  };
+  std::vector<std::string> wrong;
+  auto named = [](const std::string& name) { return FindGameObject(name); };
+  for (const Json& name : part("shown")) {
+    if (!named(name)) wrong.push_back(name.get<std::string>() + " is not shown");
+  }
+  for (const Json& name : part("hidden")) {
+    if (named(name)) wrong.push_back(name.get<std::string>() + " is shown");
+  }
+  const Json settings = DumpScene()["settings"];
+  for (const auto& [key, want] : part("settings").items()) {
+    const auto it = settings.find(key);
+    const bool same =
+        it == settings.end()
+            ? want.is_null()
+            : (want.is_number() && it->is_number()
+                   ? std::abs(it->get<double>() - want.get<double>()) < 1e-4
+                   : *it == want);
+    if (!same) {
+      wrong.push_back("setting " + key + " is " +
+                      (it == settings.end() ? std::string("absent") : it->dump()) + ", not " +
+                      want.dump());
+    }
+  }
+  for (const auto& [name, want] : part("texts").items()) {
+    const GameObject* o = named(name);
+    const Text* label = o ? o->GetComponent<Text>() : nullptr;
+    if (!label) {
+      wrong.push_back("no active label " + name);
+    } else if (label->text != want.get<std::string>()) {
+      wrong.push_back(name + " reads \"" + label->text + "\", not " + want.dump());
+    }
+  }
+  for (const auto& [name, want] : part("interactable").items()) {
+    const GameObject* o = named(name);
+    const Selectable* s = o ? o->GetComponent<Selectable>() : nullptr;
+    if (!s) {
+      wrong.push_back("no active button " + name);
+    } else if (s->IsInteractable() != want.get<bool>()) {
+      wrong.push_back(name + (want.get<bool>() ? " cannot" : " can") + " be pressed");
+    }
+  }
+  if (wrong.empty()) return true;
+  std::string why = "expected otherwise: ";
+  for (size_t i = 0; i < wrong.size(); ++i) why += (i ? "; " : "") + wrong[i];
+  return Fail(why);
 }
 
 bool QaScript::Fail(std::string why) {

@@ -18,12 +18,16 @@
 namespace hs::app {
 
 struct QaStep {
-  enum class Kind { Hold, Click, Drag, Joystick, WaitFrames, WaitSeconds, Screenshot, Dump, Quit };
+  enum class Kind {
+    Hold, Click, Drag, Joystick, WaitFrames, WaitSeconds, WaitFor, Expect, Screenshot, Dump, Quit
+  };
   Kind kind = Kind::Quit;
   Key key = Key::Unknown;
   int frames = 0;
   float seconds = 0;
-  std::string text;           // the object to click, or the file to write ("-" for standard output)
+  // The object to click or wait for, the file to write ("-" for standard output), or what an
+  // expect step checks (its JSON object as text).
+  std::string text;
   Vec2 from{0, 0}, to{0, 0};  // drag ends in screen pixels; joystick: (x, z) in `from`
 };
 
@@ -52,6 +56,7 @@ class QaScript {
   bool Drag(const QaStep& step);
   bool Screenshot(const QaStep& step);
   bool Dump(const QaStep& step);
+  bool Expect(const QaStep& step);
   bool Fail(std::string why);  // false, so a step can `return Fail(...)`
 
   std::string source_;

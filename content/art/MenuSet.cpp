@@ -1,5 +1,6 @@
 #include "content/art/MenuSet.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/art/ArtPrefabs.h"
@@ -7,6 +8,7 @@
 #include "content/art/Civilians.h"
 #include "content/art/Model.h"
 #include "content/art/Palette.h"
+#include "content/art/Teams.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -155,11 +157,20 @@ void BuildShowcase(Transform& root, MenuSet& set) {
     set.bulls.push_back(&b);
   }
   GameObject& teams = CreateGameObject("ShowcaseTeams", &showcase.transform());
+  const auto& kits = TeamLooks();
+  for (size_t i = 0; i < kits.size(); ++i) {
+    GameObject& t = CreateGameObject(kits[i].name, &teams.transform());
+    t.transform().SetPosition(ShowcaseSpot(static_cast<int>(i)) + Vec3(0, 0.27f, 0));
+    t.transform().SetEulerAngles({0, 200, 0});
+    BuildShowcaseTeam(t, kits[i]);
+    t.SetActive(false);
+    set.teams.push_back(&t);
+  }
   bulls.SetActive(false);
   teams.SetActive(false);
   set.bullsRoot = &bulls;
   set.teamsRoot = &teams;
-  BuildStage(root, static_cast<int>(looks.size()));
+  BuildStage(root, static_cast<int>(std::max(looks.size(), kits.size())));
 }
 }  // namespace
 

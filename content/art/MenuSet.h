@@ -19,7 +19,7 @@ struct MenuSet {
   GameObject* root = nullptr;
   GameObject* menuTarget = nullptr;
   GameObject* bullsRoot = nullptr;  // one child per bull, in shop order, all hidden
-  GameObject* teamsRoot = nullptr;  // empty until the human characters are in
+  GameObject* teamsRoot = nullptr;  // one child per team, in shop order, all hidden
   std::vector<GameObject*> bulls;
   std::vector<GameObject*> teams;
   std::vector<GameObject*> boats;

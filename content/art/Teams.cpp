@@ -11,6 +11,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/actors/FlagCloth.h"
 #include "game/core/StaticObjects.h"
 #include "kits/minimap/MinimapMarker.h"
 
@@ -86,6 +87,17 @@ TeamLook Team(const char* name, Gender g, Vec4 skin, Vec4 hair, unsigned jersey,
   return t;
 }
 
+// The chest badge: its own renderer, so the humans' flag material applies to it alone. Until
+// the game's art sets the atlas it shows the jersey's stripe colour.
+void AddFlagPatch(GameObject& body, const TeamLook& look) {
+  const float h = look.person.height;
+  Model m;
+  m.Add(Shape::Box, {{0, 1.24f * h, 0.125f}, {0, 0, 0}, {0.26f, 0.19f, 0.012f}}, Vec4(1));
+  GameObject& patch = CreateGameObject("Flag", &body.transform());
+  patch.AddComponent<MeshRenderer>(m.Build(), Material::Colored(look.stripe)).castShadows = false;
+  patch.AddComponent<FlagCloth>().wearer = FlagCloth::Wearer::Player;
+}
+
 }  // namespace
 
 const std::vector<TeamLook>& TeamLooks() {
@@ -118,6 +130,7 @@ void BuildTeamPlayer(GameObject& root, const TeamLook& look) {
   body.SetConstraints(RigidbodyConstraints::FreezeRotation);
   root.AddComponent<CapsuleCollider>(0.3f, 1.8f * h, Vec3(0, 0.9f * h, 0));
   const PersonParts parts = BuildPersonModel(root, look.person, TeamKit(look));
+  AddFlagPatch(*parts.body, look);
   parts.animator->runSpeed = kTeamSprintSpeed;
 
   auto& marker = root.AddComponent<MinimapMarker>();
@@ -126,6 +139,11 @@ void BuildTeamPlayer(GameObject& root, const TeamLook& look) {
   marker.size = 30;
   marker.order = 3;
   AttachHumanPlayerBehaviour(root, look.person.gender, parts);
+}
+
+void BuildShowcaseTeam(GameObject& root, const TeamLook& look) {
+  const PersonParts parts = BuildPersonModel(root, look.person, TeamKit(look));
+  AddFlagPatch(*parts.body, look);
 }
 
 void BuildCelebratingCrowd(GameObject& root) {

@@ -7,6 +7,7 @@
 //                player's controller and input reader, minimap marker (an arrow in the kit's
 //                colour, off until play)
 //     Model      the person (PersonModel.h) in the team's jersey, shorts, socks and number
+//       Body/Flag  the chest badge that wears the humans' flag material (FlagCloth)
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ inline constexpr float kTeamRunSpeed = 6.0f;
 inline constexpr float kTeamSprintSpeed = 9.0f;
 
 void BuildTeamPlayer(GameObject& root, const TeamLook& look);
+
+// The person alone, standing in the team's kit with the flag badge on the chest: the team
+// selection's showcase figure.
+void BuildShowcaseTeam(GameObject& root, const TeamLook& look);
 
 // A ring of people from every team round the origin, facing in, dancing from the start.
 void BuildCelebratingCrowd(GameObject& root);

@@ -16,10 +16,12 @@ using namespace ui;
 namespace {
 constexpr float kLevelButton = 150, kLevelGap = 30;
 constexpr int kColumns = 5;
+// Far enough below the balance bar that a portrait screen's title clears the BACK button.
+constexpr float kTitleDrop = kTopBarHeight + 125;
 
 RectTransform& MakePage(const std::string& name, RectTransform& panel, const std::string& title) {
   RectTransform& page = MakeLayer(name, panel);
-  MakeLabel("Title", page, kTop, {1000, 110}, {0, -kTopBarHeight - 100}, title, Size::kTitle,
+  MakeLabel("Title", page, kTop, {1000, 110}, {0, -kTitleDrop}, title, Size::kTitle,
             TextAnchor::MiddleCenter, Palette::kGold, true);
   return page;
 }
@@ -33,10 +35,14 @@ Button& MakeLevelButton(RectTransform& grid, int i, LevelSelection* levels) {
                          Bind(levels, &LevelSelection::SelectLevel, i), Palette::kButton,
                          Size::kHeading);
   RectTransform& rt = *b.gameObject().GetComponent<RectTransform>();
+  // The number sits high enough to leave the lock's word below it.
+  if (Transform* caption = b.transform().Find("Caption")) {
+    caption->gameObject().GetComponent<RectTransform>()->anchoredPosition.y += 20;
+  }
   RectTransform& lock = MakeBox("Lock", rt, kCentre, {kLevelButton, kLevelButton}, {0, 0},
                                 {0.05f, 0.06f, 0.1f, 0.72f});
   lock.gameObject().GetComponent<UiImage>()->raycastTarget = false;
-  MakeLabel("LockText", lock, kBottom, {kLevelButton, 44}, {0, 8}, "LOCKED", 30,
+  MakeLabel("LockText", lock, kBottom, {kLevelButton, 40}, {0, 4}, "LOCKED", 30,
             TextAnchor::MiddleCenter, Palette::kTextSoft, true);
   return b;
 }
@@ -93,7 +99,7 @@ void BuildLevelPanel(Home& home) {
   LevelSelection& levels = panel.gameObject().AddComponent<LevelSelection>();
   home.levels = &levels;
   home.levelPanel = &panel.gameObject();
-  MakeLabel("Title", panel, kTop, {1000, 110}, {0, -kTopBarHeight - 100}, "CHOOSE A LEVEL",
+  MakeLabel("Title", panel, kTop, {1000, 110}, {0, -kTitleDrop}, "CHOOSE A LEVEL",
             Size::kTitle, TextAnchor::MiddleCenter, Palette::kGold, true);
   levels.scrollView10Levels =
       &MakeGrid("Levels10", panel, LevelCounts::kOther, &levels, levels.levelButtons10);

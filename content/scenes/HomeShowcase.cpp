@@ -16,6 +16,8 @@ using namespace ui;
 namespace {
 constexpr int kFlagCount = 10;
 constexpr float kFlagSize = 80, kFlagGap = 12;
+// The step buttons sit below the middle, clear of the stat block above them.
+constexpr float kStepDrop = 150;
 
 // The shop's bulls, in BullLooks() order: price in coins and power, stamina, speed, control.
 struct BullOffer {
@@ -26,6 +28,16 @@ constexpr BullOffer kBullOffers[] = {
     {0, 40, 45, 50, 55},         {2000, 48, 52, 55, 50},      {4000, 55, 50, 62, 52},
     {6000, 62, 58, 58, 60},      {10000, 68, 64, 66, 58},     {15000, 74, 70, 70, 66},
     {20000, 80, 76, 74, 72},     {30000, 88, 82, 80, 78},     {40000, 96, 90, 88, 86},
+};
+
+// The teams, in TeamLooks() order: price in cash and stamina, speed, control.
+struct TeamOffer {
+  int price;
+  float stamina, speed, control;
+};
+constexpr TeamOffer kTeamOffers[] = {
+    {0, 45, 50, 50},     {1500, 52, 55, 50},  {3000, 55, 62, 54},  {5000, 62, 60, 60},
+    {8000, 66, 68, 62},  {12000, 72, 70, 70}, {16000, 78, 76, 74}, {25000, 88, 84, 82},
 };
 
 struct StatRow {
@@ -118,6 +130,12 @@ void BuildSelectionPanel(Home& home) {
     selection.controlBull.push_back(offer.control);
   }
   for (GameObject* t : home.set.teams) selection.teams.emplace_back(t);
+  for (const TeamOffer& offer : kTeamOffers) {
+    selection.priceTeams.push_back(offer.price);
+    selection.staminaTeam.push_back(offer.stamina);
+    selection.speedTeam.push_back(offer.speed);
+    selection.controlTeam.push_back(offer.control);
+  }
   selection.bullsRootObj = home.set.bullsRoot;
   selection.teamsRootObj = home.set.teamsRoot;
   selection.cameraRotate = home.camera;
@@ -136,11 +154,11 @@ void BuildSelectionPanel(Home& home) {
                   {"Speed", &selection.teamSpeedText, &selection.teamStatBars[1]},
                   {"Control", &selection.teamControlText, &selection.teamStatBars[2]}});
 
-  selection.prevButton = &MakeButton("PrevButton", panel, kLeft, {110, 160}, {30, -60}, "<",
+  selection.prevButton = &MakeButton("PrevButton", panel, kLeft, {110, 160}, {30, -kStepDrop}, "<",
                                      Bind(&selection, &BullSelection::Previous),
                                      Palette::kButtonQuiet, Size::kTitle)
                               .gameObject();
-  selection.nextButton = &MakeButton("NextButton", panel, kRight, {110, 160}, {-30, -60}, ">",
+  selection.nextButton = &MakeButton("NextButton", panel, kRight, {110, 160}, {-30, -kStepDrop}, ">",
                                      Bind(&selection, &BullSelection::Next),
                                      Palette::kButtonQuiet, Size::kTitle)
                               .gameObject();

@@ -201,6 +201,18 @@ TEST_F(QaScriptTest, BadStepsStopTheRunWithTheStepIndex) {
       {R"([{"click": "Title"}])", "", "step 0: \"Title\" is not a clickable UI object", true},
       {R"([{"click": "Locked"}])", "qa_fixture", "step 0: \"Locked\" is not interactable", true},
       {R"([{"click": "Hidden"}])", "qa_fixture", "step 0: \"Hidden\" cannot be pressed", true},
+      {R"([{"expect": {"colour": 1}}])", "", "step 0: \"expect\" takes an object", false},
+      {R"([{"expect": {"texts": {"Title": 3}}}])", "", "the value for \"Title\" has the wrong type",
+       false},
+      {R"([{"wait": {"for": ""}}])", "", "\"for\" must be a non-empty string", false},
+      {R"([{"wait": {"frames": 1}}, {"expect": {"settings": {"Cash": 300}}}])", "",
+       "step 1: expected otherwise: setting Cash is absent, not 300", true},
+      {R"([{"expect": {"texts": {"Title": "Bulls"}, "hidden": ["PlayButton"]}}])", "",
+       "expected otherwise: PlayButton is shown; Title reads \"Hornstorm\", not \"Bulls\"", true},
+      {R"([{"expect": {"interactable": {"Locked": true}}}])", "qa_fixture",
+       "Locked cannot be pressed", true},
+      {R"([{"wait": {"for": "Nothing", "frames": 3}}])", "",
+       "step 0: \"Nothing\" did not show within 3 frames", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -217,6 +229,20 @@ TEST_F(QaScriptTest, BadStepsStopTheRunWithTheStepIndex) {
       EXPECT_NE(run.script()->error().find(c.message), std::string::npos) << run.script()->error();
     }
   }
+}
+
+TEST_F(QaScriptTest, ExpectStepsPassWhenTheSceneIsAsDescribed) {
+  SettingsStore::Open(dir.path())->SetInt("Cash", 250);
+  app::Runtime& run = WithScript(R"([
+    {"wait": {"for": "PlayButton", "frames": 5}},
+    {"expect": {"shown": ["PlayButton"], "hidden": ["NoSuchPanel"],
+                "settings": {"Cash": 250, "Coins": null}, "texts": {"Title": "Hornstorm"},
+                "interactable": {"PlayButton": true}}},
+    {"click": "PlayButton"},
+    {"expect": {"settings": {"Cash": 250}}}
+  ])");
+  EXPECT_EQ(run.Run(), app::kExitOk);
+  EXPECT_EQ(run.script()->status(), app::QaScript::Status::Finished);
 }
 
 TEST_F(QaScriptTest, ARunCutShortByTheFrameLimitNamesTheUnfinishedStep) {

@@ -379,6 +379,56 @@ TEST_F(ShowcaseTest, PricesBuyingAndTheNotEnoughPanel) {
   EXPECT_FALSE(IsShown("NotEnoughPanel"));
 }
 
+TEST_F(ShowcaseTest, TheHumanSideSellsTeamsForCashAndTheyWearTheFlag) {
+  Start();
+  OpenShowcase("StadiumButton", "HumanSideButton");
+  EXPECT_TRUE(IsShown("ShowcaseTeams"));
+  EXPECT_FALSE(IsShown("ShowcaseBulls"));
+  EXPECT_TRUE(IsShown("TeamSpecs"));
+  EXPECT_FALSE(IsShown("BullSpecs"));
+  EXPECT_TRUE(IsShown("SelectButton")) << "team 0 is owned";
+  const std::string first = selection().teams[0]->name();
+  EXPECT_TRUE(IsShown(first));
+  EXPECT_EQ(The<CameraRotate>().desiredDistance, BullSelection::kTeamDistance);
+  EXPECT_EQ(selection().itemCount(), 8);
+  EXPECT_TRUE(selection().dataError().empty()) << selection().dataError();
+
+  selection().Next();
+  world.RunFrames(25);
+  const std::string second = selection().teams[1]->name();
+  EXPECT_TRUE(IsShown(second));
+  EXPECT_FALSE(IsShown(first));
+  EXPECT_EQ(TextOf("PriceText"), "1500");
+  EXPECT_EQ(Named("CurrencyIcon").GetComponent<UiImage>()->sprite, Sprites().cash);
+  db().AddCoins(5000);  // coins buy bulls, not teams
+  Press("BuyButton");
+  EXPECT_TRUE(IsShown("NotEnoughPanel"));
+  Press("NotEnoughCloseButton");
+  db().AddCash(1500);
+  Press("BuyButton");
+  EXPECT_EQ(db().GetCash(), 0);
+  EXPECT_EQ(db().GetCoins(), 5000);
+  EXPECT_EQ(store().GetInt("Team1"), 1);
+  const std::vector<Json> bought = Events("purchase_Item");
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0]["params"]["item_type"], "Player");
+  EXPECT_EQ(bought[0]["params"]["item_name"], second);
+  EXPECT_EQ(bought[0]["params"]["currency_type"], "cash");
+
+  // The flag row dresses the team's chest badge through the humans' flag material.
+  Press("Flag1");
+  world.RunFrames(1);
+  const MeshRenderer* badge =
+      Named(second).transform().Find("Model/Body/Flag")->gameObject().GetComponent<MeshRenderer>();
+  EXPECT_EQ(badge->material.texture, FlagMaterials::Get().playerFlagMat.atlas);
+  EXPECT_NEAR(badge->material.textureOffset.x, 0.2f, 1e-6f);
+  EXPECT_NEAR(badge->material.textureOffset.y, 0.8f, 1e-6f);
+
+  Press("SelectButton");
+  EXPECT_EQ(store().GetInt("CurrentTeam"), 1);
+  EXPECT_EQ(store().GetInt("CurrentBull"), 0);
+}
+
 TEST_F(ShowcaseTest, SteppingGlidesOneItemAtATimeAndStopsAtTheEnds) {
   Start();
   OpenShowcase("StadiumButton", "BullSideButton");
