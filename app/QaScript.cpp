@@ -89,9 +89,13 @@ QaStep ParseExpect(const Json& v) {
   constexpr const char* kShape =
       "\"expect\" takes an object of \"shown\": [names], \"hidden\": [names], "
       "\"settings\": {key: value or null}, \"texts\": {name: text}, \"interactable\": {name: "
-      "true or false}";
+      "true or false}, \"focus\": name";
   if (!v.is_object() || v.empty()) throw BadStep{kShape};
   for (const auto& [key, value] : v.items()) {
+    if (key == "focus") {
+      if (!value.is_string()) throw BadStep{"\"focus\" must be a name (\"\" for none)"};
+      continue;
+    }
     const bool names = key == "shown" || key == "hidden";
     const bool table = key == "settings" || key == "texts" || key == "interactable";
     if (!names && !table) throw BadStep{std::string(kShape) + " (not \"" + key + "\")"};
@@ -369,7 +373,11 @@ bool QaScript::Expect(const QaStep& step) {
   for (const Json& name : part("hidden")) {
     if (named(name)) wrong.push_back(name.get<std::string>() + " is shown");
   }
-  const Json settings = DumpScene()["settings"];
+  const Json dump = DumpScene();
+  if (const Json& focus = part("focus"); focus.is_string() && dump["focus"] != focus) {
+    wrong.push_back("the focus is on " + dump["focus"].dump() + ", not " + focus.dump());
+  }
+  const Json& settings = dump["settings"];
   for (const auto& [key, want] : part("settings").items()) {
     const auto it = settings.find(key);
     const bool same =

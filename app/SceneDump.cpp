@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Toggle.h"
+#include "game/frontend/MenuNavigation.h"
 
 namespace hs::app {
 namespace {
@@ -88,6 +89,13 @@ Json Settings() {
   return settings;
 }
 
+// The widget the keys and the pad would press, while its ring shows.
+std::string Focus() {
+  const MenuNavigation* nav = FindObjectOfType<MenuNavigation>();
+  const Selectable* s = nav && nav->ringShown() ? nav->focused() : nullptr;
+  return s ? s->gameObject().name() : "";
+}
+
 }  // namespace
 
 Json DumpScene() {
@@ -98,6 +106,7 @@ Json DumpScene() {
           {"panels", Panels()},
           {"texts", Texts()},
           {"buttons", Buttons()},
+          {"focus", Focus()},
           {"toast", Toast::CurrentText()},
           {"settings", Settings()},
           {"voices", audio ? audio->voiceCount() : 0},

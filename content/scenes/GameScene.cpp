@@ -24,6 +24,7 @@
 #include "game/core/LevelCache.h"
 #include "game/core/LevelLoader.h"
 #include "game/play/AnimatorParameters.h"
+#include "game/frontend/MenuNavigation.h"
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
 #include "game/setups/AttackKeys.h"
@@ -528,6 +529,15 @@ void BuildGame(Scene&) {
   BuildRateUs(root, h);
   BuildEnergy(root, h);
   canvas.gameObject().AddComponent<PauseKeys>();
+  // Keys and a pad work the level's dialogs; while none is up they belong to the play. Esc on
+  // the pause panel is PauseKeys'.
+  MenuNavigation& nav = canvas.gameObject().AddComponent<MenuNavigation>();
+  nav.onlyOverLayers = true;
+  nav.layers = {{gm.addTimePanel, {}},         {gm.rateUsPanel, {}},
+                {gm.energyBarPanel, {}},       {gm.missionCompletePanel, {}},
+                {gm.missionFailPanel, {}},     {gm.pausePanel, {}},
+                {gm.instructionsPanel, {}}};
+  nav.focusRing = &MakeFocusRing(root);
 
   // The end-of-level ads: enabled in the frame that leaves the level, so the caller takes
   // itself into the kept scene to hear the connection check's answer.

@@ -58,30 +58,6 @@ void BuildBackdrop(Home& home) {
   home.camera = &BuildCamera(*home.set.menuTarget);
 }
 
-// Four thin bars around the focused widget; placed by MenuNavigation.
-RectTransform& BuildFocusRing(RectTransform& root) {
-  RectTransform& ring = CreateUiObject("FocusRing", root);
-  ring.Place({0.5f, 0.5f}, {100, 100});
-  constexpr float kThickness = 8;
-  const struct {
-    const char* name;
-    Vec2 min, max, size;
-  } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kThickness}},
-               {"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
-               {"Left", {0, 0}, {0, 1}, {kThickness, 0}},
-               {"Right", {1, 0}, {1, 1}, {kThickness, 0}}};
-  for (const auto& e : edges) {
-    RectTransform& bar = CreateUiObject(e.name, ring);
-    bar.SetAnchors(e.min, e.max);
-    bar.sizeDelta = e.size;
-    UiImage& image = bar.gameObject().AddComponent<UiImage>();
-    image.color = {1, 1, 1, 1};
-    image.raycastTarget = false;
-  }
-  ring.gameObject().SetActive(false);
-  return ring;
-}
-
 void WireMenu(Home& home) {
   MainMenu& menu = *home.menu;
   menu.policyPanel = home.policyPanel;
@@ -172,7 +148,7 @@ void BuildHome(Scene&) {
   const DailyRewardObjects daily = BuildDailyReward(*home.root);
   BuildMenuDialogs(home);
   BuildLoadingPanel(home);
-  home.navigation->focusRing = &BuildFocusRing(*home.root);
+  home.navigation->focusRing = &MakeFocusRing(*home.root);
 
   WireMenu(home);
   WireDailyRewardAndStore(home, daily);

@@ -148,4 +148,27 @@ Sprite DiscSprite(uint32_t rgba, float ring) {
   return sprite;
 }
 
+RectTransform& MakeFocusRing(RectTransform& root) {
+  RectTransform& ring = CreateUiObject("FocusRing", root);
+  ring.Place({0.5f, 0.5f}, {100, 100});
+  constexpr float kThickness = 8;
+  const struct {
+    const char* name;
+    Vec2 min, max, size;
+  } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kThickness}},
+               {"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
+               {"Left", {0, 0}, {0, 1}, {kThickness, 0}},
+               {"Right", {1, 0}, {1, 1}, {kThickness, 0}}};
+  for (const auto& e : edges) {
+    RectTransform& bar = CreateUiObject(e.name, ring);
+    bar.SetAnchors(e.min, e.max);
+    bar.sizeDelta = e.size;
+    UiImage& image = bar.gameObject().AddComponent<UiImage>();
+    image.color = {1, 1, 1, 1};
+    image.raycastTarget = false;
+  }
+  ring.gameObject().SetActive(false);
+  return ring;
+}
+
 }  // namespace hs::content::ui

@@ -79,4 +79,8 @@ Sprite StarSprite(uint32_t rgba);
 // an outer band of that share of the radius is filled.
 Sprite DiscSprite(uint32_t rgba, float ring = 0);
 
+// The ring of four thin bars that MenuNavigation places around the focused widget; hidden.
+// Made last, so it is drawn over everything.
+RectTransform& MakeFocusRing(RectTransform& root);
+
 }  // namespace hs::content::ui

@@ -1,5 +1,6 @@
 #include "game/frontend/MenuNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -183,7 +184,18 @@ void MenuNavigation::ReadDevices() {
   if (back) Back();
 }
 
+bool MenuNavigation::AnyLayerShown() const {
+  for (const Layer& layer : layers) {
+    if (layer.panel && layer.panel->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
 void MenuNavigation::Update() {
+  if (onlyOverLayers && !AnyLayerShown()) {
+    keyboardMode_ = false;
+    return;
+  }
   ReadDevices();
 }
 

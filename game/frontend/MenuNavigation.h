@@ -5,12 +5,14 @@
 // Backspace or B go back one panel.
 //
 // The first arrow press after the mouse was used only shows the focus (on the top-left
-// widget of the panel on top). Only what a pointer could press is focusable: active, interactable widgets whose centre is
-// not covered by something else, so an open dialog keeps the focus inside it. The focus ring
-// shows from the first key or pad press until the mouse is used again.
+// widget of the panel on top). Only what a pointer could press is focusable: active,
+// interactable widgets whose centre is not covered by something else, so an open dialog keeps
+// the focus inside it. The focus ring shows from the first key or pad press until the mouse
+// is used again.
 //
 // `layers` name the panels from the topmost down with what going back from each does; the
-// first one shown takes the back press.
+// first one shown takes the back press. With `onlyOverLayers` the keys and the pad are left to
+// the game unless one of those panels is shown (a level's dialogs over the play).
 #include <functional>
 #include <vector>
 
@@ -31,6 +33,7 @@ class MenuNavigation : public Component {
     std::function<void()> back;  // empty: back does nothing while this panel is on top
   };
   std::vector<Layer> layers;
+  bool onlyOverLayers = false;
   Ref<RectTransform> focusRing;  // placed around the focused widget
   static constexpr float kRingMargin = 10;  // layout units around the widget
   static constexpr float kSliderStep = 0.1f;
@@ -53,6 +56,7 @@ class MenuNavigation : public Component {
  private:
   void EnsureFocus();
   void ReadDevices();
+  bool AnyLayerShown() const;
   Ref<Selectable> focused_;
   bool keyboardMode_ = false;
   Vec2 lastStick_{0, 0};

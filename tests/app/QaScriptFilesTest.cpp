@@ -1,0 +1,63 @@
+// The QA scripts kept in tests/app/qa, each played by the real game from its own start
+// (boot, then home) on a fresh profile, with the ad networks filling nothing (as
+// `hornstorm --ads empty --script FILE`). A script checks itself with its expect steps; any
+// step that fails stops it with its index and what differed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/QaScript.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace hs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ScriptNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(HS_SOURCE_ROOT) / "tests/app/qa")) {
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class QaScriptFilesTest : public AppTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(QaScriptFilesTest, PlaysToTheEndOnAFreshProfile) {
+  std::ifstream in(fs::path(HS_SOURCE_ROOT) / "tests/app/qa" / (GetParam() + ".json"));
+  ASSERT_TRUE(in) << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+  // Dumps and screenshots go to @OUT@, here the test's own folder.
+  std::string steps = text.str();
+  const std::string out = (dir.path() / "out").string();
+  fs::create_directories(out);
+  for (size_t at = steps.find("@OUT@"); at != std::string::npos; at = steps.find("@OUT@", at)) {
+    steps.replace(at, 5, out);
+  }
+  app::RuntimeSettings s = Settings();
+  s.scene.clear();  // the game's own start
+  // No ad fills: ads come and go on real time, which a script cannot foresee.
+  s.ads = "empty";
+  app::Runtime& run = WithScript(steps, s);
+  EXPECT_EQ(run.Run(), app::kExitOk);
+  ASSERT_NE(run.script(), nullptr);
+  EXPECT_EQ(run.script()->status(), app::QaScript::Status::Finished) << run.script()->error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, QaScriptFilesTest, ::testing::ValuesIn(ScriptNames()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace hs::test
