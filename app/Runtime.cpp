@@ -297,7 +297,10 @@ bool Runtime::Frame() {
       EndAutoplay(unfinished);
     }
   }
-  if (over_ && script_ && script_->status() == QaScript::Status::Running) {
+  // A last step that makes the game quit (a key press on YES) has done its work.
+  const bool quitByLastStep = script_ && world_->quitRequested &&
+                              script_->currentStep() + 1 == script_->stepCount();
+  if (over_ && script_ && script_->status() == QaScript::Status::Running && !quitByLastStep) {
     Log::Error("QA script {}: the run ended before step {} of {} was done",
                settings_.script.string(), script_->currentStep(), script_->stepCount());
     exitCode_ = kExitScriptError;

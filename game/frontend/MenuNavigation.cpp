@@ -110,11 +110,15 @@ void MenuNavigation::Move(Direction direction) {
     if (along <= 1) continue;
     const float across = std::abs(d.x * dir.y - d.y * dir.x);
     // Widgets level with this one (their sides overlap its sides) come first, the nearest of
-    // them: the row below wins over a wide button further down centred under this one.
-    // Among the others straight ahead wins over nearer but far off to the side.
+    // them: the row below wins over a wide button further down centred under this one. Then
+    // those within 45 degrees of the direction, then the rest; among those straight ahead
+    // wins over nearer but far off to the side.
     const bool level = dir.x != 0 ? r.y < fromRect.y + fromRect.height && fromRect.y < r.y + r.height
                                   : r.x < fromRect.x + fromRect.width && fromRect.x < r.x + r.width;
-    const float score = level ? along + across / 2 : kOutOfLine + along + 2 * across;
+    const bool inCone = across <= along;
+    const float score = level    ? along + across / 2
+                        : inCone ? kOutOfLine + along + 2 * across
+                                 : 2 * kOutOfLine + along + 2 * across;
     if (score < bestScore) {
       bestScore = score;
       best = s;

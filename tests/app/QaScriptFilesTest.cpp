@@ -49,7 +49,9 @@ TEST_P(QaScriptFilesTest, PlaysToTheEndOnAFreshProfile) {
   app::Runtime& run = WithScript(steps, s);
   EXPECT_EQ(run.Run(), app::kExitOk);
   ASSERT_NE(run.script(), nullptr);
-  EXPECT_EQ(run.script()->status(), app::QaScript::Status::Finished) << run.script()->error();
+  EXPECT_NE(run.script()->status(), app::QaScript::Status::Failed) << run.script()->error();
+  // Every step ran; the last may be the one that made the game quit.
+  EXPECT_GE(run.script()->currentStep() + 1, run.script()->stepCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, QaScriptFilesTest, ::testing::ValuesIn(ScriptNames()),
