@@ -56,11 +56,10 @@ Toggle& MakeToggle(const std::string& name, RectTransform& parent, Vec2 anchor, 
   RectTransform& rt = MakeBox(name, parent, anchor, size, offset, Palette::kButtonQuiet);
   Toggle& toggle = rt.gameObject().AddComponent<Toggle>();
   toggle.targetGraphic = rt.gameObject().GetComponent<UiImage>();
-  RectTransform& on = MakeBox("On", rt, kCentre, size - Vec2(16), {0, 0}, Palette::kButton);
-  on.gameObject().GetComponent<UiImage>()->raycastTarget = false;
-  MakeLabel("Caption", on, kCentre, size - Vec2(24), {0, 0}, "ON", Size::kSmall,
-            TextAnchor::MiddleCenter, Palette::kButtonText, true);
-  toggle.graphic = on.gameObject().GetComponent<UiImage>();
+  // The mark is the word itself: while off the switch is an empty box.
+  Text& on = MakeLabel("Caption", rt, kCentre, size - Vec2(24), {0, 0}, "ON", Size::kSmall,
+                       TextAnchor::MiddleCenter, Palette::kButton, true);
+  toggle.graphic = &on;
   return toggle;
 }
 
