@@ -1,7 +1,8 @@
 // The QA scripts kept in tests/app/qa, each played by the real game from its own start
-// (boot, then home) on a fresh profile, with the ad networks filling nothing (as
-// `hornstorm --ads empty --script FILE`). A script checks itself with its expect steps; any
-// step that fails stops it with its index and what differed.
+// (boot, then home) on a fresh profile with the debug keys on: the ads-* scripts with the ad
+// networks filling every request, the others with them filling nothing (as `hornstorm
+// --ads empty --debug-keys --script FILE`). A script checks itself with its expect steps;
+// any step that fails stops it with its index and what differed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,8 +45,10 @@ TEST_P(QaScriptFilesTest, PlaysToTheEndOnAFreshProfile) {
   }
   app::RuntimeSettings s = Settings();
   s.scene.clear();  // the game's own start
-  // No ad fills: ads come and go on real time, which a script cannot foresee.
-  s.ads = "empty";
+  // Outside the ads' own scripts no ad fills: ads come and go on real time, which a script
+  // cannot foresee.
+  s.ads = GetParam().rfind("ads-", 0) == 0 ? "fill" : "empty";
+  s.debugKeys = true;  // the scripts win levels with P
   app::Runtime& run = WithScript(steps, s);
   EXPECT_EQ(run.Run(), app::kExitOk);
   ASSERT_NE(run.script(), nullptr);
