@@ -1,8 +1,7 @@
 // The QA scripts kept in tests/app/qa, each played by the real game from its own start
-// (boot, then home) on a fresh profile with the debug keys on: the ads-* scripts with the ad
-// networks filling every request, the others with them filling nothing (as `hornstorm
-// --ads empty --debug-keys --script FILE`). A script checks itself with its expect steps;
-// any step that fails stops it with its index and what differed.
+// (boot, then home) on a fresh profile with the debug keys on and the ad networks filling
+// nothing (as `hornstorm --headless --ads empty --debug-keys --script FILE`). A script checks
+// itself with its expect steps; any step that fails stops it with its index and what differed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A wait in real seconds means nothing to a headless run, whose frames race ahead of the
+// clock: scripts with one are for a window (the ads' scripts) and are left out here.
+bool WaitsInFramesOnly(const fs::path& file) {
+  std::ifstream in(file);
+  const nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+  if (!steps.is_array()) return true;  // played anyway, so that the test names the fault
+  for (const nlohmann::json& step : steps) {
+    if (step.is_object() && step.contains("wait") && step["wait"].is_object() &&
+        step["wait"].contains("seconds")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<std::string> ScriptNames() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(fs::path(HS_SOURCE_ROOT) / "tests/app/qa")) {
-    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (entry.path().extension() == ".json" && WaitsInFramesOnly(entry.path())) {
+      names.push_back(entry.path().stem().string());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -45,9 +61,8 @@ TEST_P(QaScriptFilesTest, PlaysToTheEndOnAFreshProfile) {
   }
   app::RuntimeSettings s = Settings();
   s.scene.clear();  // the game's own start
-  // Outside the ads' own scripts no ad fills: ads come and go on real time, which a script
-  // cannot foresee.
-  s.ads = GetParam().rfind("ads-", 0) == 0 ? "fill" : "empty";
+  // No ad fills: an ad's screen comes and goes on its own clock, which a script cannot foresee.
+  s.ads = "empty";
   s.debugKeys = true;  // the scripts win levels with P
   app::Runtime& run = WithScript(steps, s);
   EXPECT_EQ(run.Run(), app::kExitOk);
