@@ -38,6 +38,7 @@
 #include "kits/followcamera/VehicleFollowCamera.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/thirdperson/ThirdPersonCamera.h"
+#include "kits/touchcontrols/OnScreenControls.h"
 
 namespace hs::content {
 namespace {
@@ -289,6 +290,48 @@ void BuildMinimap(RectTransform& root, Hud& h) {
   h.gm->minimapCam = &cameraObject;
 }
 
+// The human's touch canvas: the stick bottom left, the look-drag area over the right of the
+// screen (below the HUD's top row), Sprint and Jump bottom right over it, and the stamina bar.
+void BuildHumanControls(RectTransform& root, Hud& h) {
+  GameManager& gm = *h.gm;
+  RectTransform& human = MakeLayer("HumanTouchCanvas", root);
+
+  RectTransform& look = MakeBox("LookArea", human, kBottomRight, {1100, 820}, {0, 0}, {1, 1, 1, 0});
+  look.gameObject().AddComponent<TouchLookArea>();
+
+  RectTransform& stick = MakeBox("Stick", human, kBottomLeft, {380, 380}, {70, 90}, {1, 1, 1, 1});
+  stick.gameObject().GetComponent<UiImage>()->sprite = DiscSprite(0x0d0f1aa0u);
+  RectTransform& knob = MakeBox("Knob", stick, kCentre, {160, 160}, {0, 0}, {1, 1, 1, 1});
+  UiImage& knobImage = *knob.gameObject().GetComponent<UiImage>();
+  knobImage.sprite = DiscSprite(0xf2f2f2e6u);
+  knobImage.raycastTarget = false;
+  stick.gameObject().AddComponent<TouchStick>();
+
+  auto holdButton = [&](const char* name, Vec2 offset, Vec2 size, const char* caption, Vec4 color) {
+    RectTransform& box = MakeBox(name, human, kBottomRight, size, offset, color);
+    box.gameObject().GetComponent<UiImage>()->sprite = DiscSprite(0xffffffffu);
+    MakeLabel("Caption", box, kCentre, size, {0, 0}, caption, Size::kBody,
+              TextAnchor::MiddleCenter, Palette::kText, true);
+    return &box.gameObject().AddComponent<TouchButton>();
+  };
+  holdButton("JumpButton", {-70, 90}, {240, 240}, "JUMP", Palette::kButton)->key = Key::Space;
+  holdButton("SprintButton", {-340, 70}, {200, 200}, "SPRINT", Palette::kGold)->buttonName =
+      "Sprint";
+
+  RectTransform& sprintBack =
+      MakeBox("SprintBar", human, kBottom, {520, 28}, {0, 40}, Palette::kPill);
+  sprintBack.gameObject().GetComponent<UiImage>()->raycastTarget = false;
+  RectTransform& sprintFill = CreateUiObject("SprintFill", sprintBack);
+  sprintFill.StretchToParent(4);
+  UiImage& fill = sprintFill.gameObject().AddComponent<UiImage>();
+  fill.color = Palette::kCashGreen;
+  fill.type = UiImage::Type::Filled;
+  fill.raycastTarget = false;
+  gm.sprintFillBar = &fill;
+  gm.humanTouchCanvas = &human.gameObject();
+  human.gameObject().SetActive(false);
+}
+
 void BuildControls(RectTransform& root, Hud& h) {
   GameManager& gm = *h.gm;
   RectTransform& bull = MakeLayer("BullControlsPanel", root);
@@ -308,18 +351,7 @@ void BuildControls(RectTransform& root, Hud& h) {
   gm.bullControlsPanel = &bull.gameObject();
   bull.gameObject().SetActive(false);
 
-  RectTransform& human = MakeLayer("HumanTouchCanvas", root);
-  RectTransform& sprintBack =
-      MakeBox("SprintBar", human, kBottom, {520, 28}, {0, 40}, Palette::kPill);
-  RectTransform& sprintFill = CreateUiObject("SprintFill", sprintBack);
-  sprintFill.StretchToParent(4);
-  UiImage& fill = sprintFill.gameObject().AddComponent<UiImage>();
-  fill.color = Palette::kCashGreen;
-  fill.type = UiImage::Type::Filled;
-  fill.raycastTarget = false;
-  gm.sprintFillBar = &fill;
-  gm.humanTouchCanvas = &human.gameObject();
-  human.gameObject().SetActive(false);
+  BuildHumanControls(root, h);
 
   // Over the play panel and both control sets, under the instruction, pause and end panels:
   // while another view plays, a press on the controls reaches nothing.

@@ -2,6 +2,8 @@
 
 #include "game/play/ModeSetup.h"
 #include "game/setups/BullSetups.h"
+#include "game/setups/StadiumPlayerSetup.h"
+#include "game/setups/StreetPlayerSetup.h"
 
 namespace hs {
 
@@ -9,6 +11,8 @@ namespace hs {
 void RegisterLevelSetups() {
   ModeSetups::Register<StadiumBullSetup>(Environment::Stadium, CharacterType::Bull);
   ModeSetups::Register<StreetBullSetup>(Environment::Street, CharacterType::Bull);
+  ModeSetups::Register<StadiumPlayerSetup>(Environment::Stadium, CharacterType::Player);
+  ModeSetups::Register<StreetPlayerSetup>(Environment::Street, CharacterType::Player);
 }
 
 }  // namespace hs

@@ -1,19 +1,31 @@
 #include "game/setups/SetupSteps.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "game/actors/AIBullController.h"
+#include "game/actors/HumanPlayer.h"
 #include "game/core/NumberText.h"
 #include "game/play/GameManager.h"
 #include "kits/minimap/Minimap.h"
+#include "kits/minimap/MinimapMarker.h"
+#include "kits/thirdperson/ThirdPersonCamera.h"
 
 namespace hs::SetupSteps {
 namespace {
 constexpr int kGiftDraws = 2;
 constexpr char kKillsGap[] = "     ";
 constexpr Vec3 kFireworksUnderCamera{0, -20, 20};
+constexpr int kDances = 3;
+
+ThirdPersonCamera* HumanFollow(GameManager& gm) {
+  return gm.humanCamera ? gm.humanCamera->GetComponent<ThirdPersonCamera>() : nullptr;
+}
 }  // namespace
 
 void ShowStadium(GameManager& gm) {
@@ -89,6 +101,96 @@ void FireworksOn(GameManager& gm, GameObject& camera) {
   t.SetParent(&camera.transform(), false);
   t.SetLocalPosition(kFireworksUnderCamera);
   GameManager::Show(gm.fireworks);
+}
+
+}  // namespace hs::SetupSteps
+
+namespace hs::SetupSteps {
+
+GameObject* InstantiatePlayer(GameManager& gm, const Pose& pose) {
+  if (gm.playersTemplates.empty()) {
+    Log::Warning("Level set-up: the scene has no player templates; no player is created");
+    return nullptr;
+  }
+  int index = gm.currentPlayer;
+  if (index < 0 || index >= static_cast<int>(gm.playersTemplates.size())) {
+    Log::Warning("Level set-up: player {} is not one of the {} players; the first one plays", index,
+                 gm.playersTemplates.size());
+    index = 0;
+  }
+  GameObject* player = Spawn(gm.playersTemplates[static_cast<size_t>(index)], pose);
+  if (!player) return nullptr;
+  gm.playerObj = player;
+  if (ThirdPersonCamera* follow = HumanFollow(gm)) {
+    follow->SetTarget(player, true);
+    follow->Snap();
+    if (auto* reader = player->GetComponent<HumanPlayerInput>()) reader->tpCamera = follow;
+    if (auto* control = player->GetComponent<HumanPlayer>()) control->rotateTarget = gm.humanCamera;
+  }
+  GameManager::Show(gm.humanCamera);
+  GameManager::Hide(gm.bullCamera);
+  return player;
+}
+
+void SpawnComputerBulls(GameManager& gm, const std::vector<PrefabName>& bulls,
+                        const std::vector<Pose>& poses) {
+  if (bulls.size() != poses.size()) {
+    Log::Warning("Level set-up: {} computer bulls for {} poses", bulls.size(), poses.size());
+  }
+  for (size_t i = 0; i < std::min(bulls.size(), poses.size()); ++i) {
+    if (GameObject* bull = Spawn(bulls[i], poses[i])) gm.aiBullsInLevel.emplace_back(bull);
+  }
+}
+
+void ReleaseComputerBulls(GameManager& gm) {
+  for (const Ref<GameObject>& bull : gm.aiBullsInLevel) {
+    if (!bull) continue;
+    if (auto* chase = bull->GetComponent<AIBullController>()) chase->SetEnabled(true);
+    ShowMarkerIn(bull);
+  }
+}
+
+void HaltComputerBulls(GameManager& gm) {
+  for (const Ref<GameObject>& bull : gm.aiBullsInLevel) {
+    if (auto* agent = bull ? bull->GetComponent<NavAgent>() : nullptr) agent->speed = 0;
+  }
+}
+
+void ShowHumanControls(GameManager& gm) {
+  GameManager::Show(gm.humanTouchCanvas);
+  GameManager::Hide(gm.bullControlsPanel);
+}
+
+void ShowMarkerIn(const Ref<GameObject>& object) {
+  if (!object) return;
+  if (auto* marker = object->GetComponentInChildren<MinimapMarker>(true)) marker->Show();
+}
+
+void FollowWithHumanCamera(GameManager& gm, bool follow) {
+  if (ThirdPersonCamera* camera = HumanFollow(gm)) camera->SetEnabled(follow);
+}
+
+void PlaceHumanCamera(GameManager& gm, const Pose& pose) {
+  FollowWithHumanCamera(gm, false);
+  if (gm.humanCamera) PlaceAt(*gm.humanCamera, pose);
+}
+
+void PlacePlayer(GameManager& gm, const Pose& pose) {
+  if (!gm.playerObj) return;
+  PlaceAt(*gm.playerObj, pose);
+  if (auto* body = gm.playerObj->GetComponent<Rigidbody>()) body->SetVelocity(Vec3(0));
+}
+
+int DancePlayer(GameManager& gm) {
+  const int dance = Random::Range(1, kDances + 1);
+  auto* control = gm.playerObj ? gm.playerObj->GetComponent<HumanPlayer>() : nullptr;
+  Animator* animator = control ? control->animator.Get() : nullptr;
+  if (!animator && gm.playerObj) animator = gm.playerObj->GetComponentInChildren<Animator>(true);
+  if (animator) {
+    animator->SetEnabled(true);
+    animator->SetInteger("dancing", dance);
+  }
+  return dance;
 }
 
 }  // namespace hs::SetupSteps

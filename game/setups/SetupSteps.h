@@ -41,5 +41,33 @@ void PlaceAt(GameObject& object, const Pose& pose);
 // The celebration's fireworks: under `camera` at local (0, -20, 20), shown.
 void FireworksOn(GameManager& gm, GameObject& camera);
 
+// --- the human side ----------------------------------------------------------------------------
+
+// The human player: `playersTemplates`[currentPlayer] (the first, with a warning, when the
+// index is out of range) at `pose`, shown, kept in the hub's `playerObj`; the human camera
+// follows it from behind and its input reader turns that camera; the human camera's object is
+// shown and the bull camera's hidden.
+GameObject* InstantiatePlayer(GameManager& gm, const Pose& pose);
+// One computer bull per template at the matching pose, into the hub's `aiBullsInLevel`; their
+// chase and minimap marker stay off until ReleaseComputerBulls.
+void SpawnComputerBulls(GameManager& gm, const std::vector<PrefabName>& bulls,
+                        const std::vector<Pose>& poses);
+// Switches on the chase and the minimap marker of every computer bull.
+void ReleaseComputerBulls(GameManager& gm);
+// Every computer bull's agent speed to 0 (a won level: they stand where they are).
+void HaltComputerBulls(GameManager& gm);
+// The human touch canvas in, the bull controls out.
+void ShowHumanControls(GameManager& gm);
+// Enables the minimap marker in `object` or its children.
+void ShowMarkerIn(const Ref<GameObject>& object);
+// The human camera's follow behaviour on or off.
+void FollowWithHumanCamera(GameManager& gm, bool follow);
+// The human camera, no longer following, at `pose`.
+void PlaceHumanCamera(GameManager& gm, const Pose& pose);
+// The player at `pose`, standing still.
+void PlacePlayer(GameManager& gm, const Pose& pose);
+// The player dances one of its three dances (1..3, drawn uniformly); returns which.
+int DancePlayer(GameManager& gm);
+
 }  // namespace SetupSteps
 }  // namespace hs

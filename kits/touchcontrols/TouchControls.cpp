@@ -151,6 +151,7 @@ class TouchControlsState : public WorldSystem {
     for (auto& [name, a] : axes) a.override.reset();
     for (auto& [name, b] : buttons) b.onScreen = Latched{};
     claims.clear();
+    pendingDrag = Vec2(0, 0);
   }
 
   Input& input;
@@ -161,6 +162,7 @@ class TouchControlsState : public WorldSystem {
   std::map<std::string, AxisState, std::less<>> axes;
   std::map<std::string, ButtonState, std::less<>> buttons;
   std::set<int> claims;
+  Vec2 pendingDrag{0, 0};  // from on-screen look areas since the last UpdateDrag
 
  private:
   void Warn(const char* what, std::string_view name) {
@@ -248,6 +250,8 @@ class TouchControlsState : public WorldSystem {
       if (glm::length(s) > glm::length(stick)) stick = s;
     }
     drag += stick * tuning.stickLookSpeed * Time::unscaledDeltaTime();
+    drag += pendingDrag;
+    pendingDrag = Vec2(0, 0);
     for (auto& [name, a] : axes)
       if (a.kind == AxisKind::Drag) a.drag = drag[a.index];
   }
@@ -299,6 +303,10 @@ void TouchControls::ClearAxis(std::string_view name) {
   } else {
     it->second.override.reset();
   }
+}
+
+void TouchControls::AddDrag(Vec2 axisUnits) {
+  if (std::isfinite(axisUnits.x) && std::isfinite(axisUnits.y)) State().pendingDrag += axisUnits;
 }
 
 bool TouchControls::GetButton(std::string_view name) {

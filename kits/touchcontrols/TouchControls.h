@@ -65,6 +65,10 @@ class TouchControls {
   // except on the drag axes, where it is a per-frame movement.
   static void SetAxis(std::string_view name, float value);
   static void ClearAxis(std::string_view name);
+  // A drag seen by an on-screen look area, in drag-axis units (x right, y up): added to
+  // "Mouse X" and "Mouse Y" once, in the frame's drag (the same frame when given while the
+  // events are applied, else the next).
+  static void AddDrag(Vec2 axisUnits);
 
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
