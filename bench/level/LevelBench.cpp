@@ -16,11 +16,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -32,6 +32,9 @@
 
 namespace {
 
+using hs::bench::Percentile;
+using hs::bench::PeakResidentMb;
+
 constexpr int kPeople = 50;
 constexpr int kLevel = 9;  // the stadium's busiest level: its people run at the fastest pace
 constexpr int kWarmupFrames = 180;
@@ -39,21 +42,6 @@ constexpr int kMeasuredFrames = 1200;
 constexpr int kMeasuredFramesRendered = 120;  // software drawing is slow: two seconds' worth
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr float kSpawnRadius = 22;  // inside the ring's barrier (28)
-
-// The process's peak resident set, in MB; 0 when /proc cannot say.
-double PeakResidentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
 
 // The level's record, widened to kPeople: the stadium's own people, in the record's order
 // over and over, on a ring of spawn points facing inwards.
@@ -120,11 +108,6 @@ Run PlayLevel(bool rendered) {
   }
   run.peakMb = PeakResidentMb();
   return run;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
 void BM_StadiumLevel50(benchmark::State& state, bool rendered) {

@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
+#include "game/actors/HumanPlayer.h"
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
 #include "kits/adnetworks/AdScreen.h"
@@ -178,6 +179,11 @@ void AutoplayBot::Update() {
 void AutoplayBot::WaitForLevel() {
   if (phaseStartedAt_ < 0) phaseStartedAt_ = Time::unscaledTime();
   GameManager* gm = GameManager::instance.Get();
+  // The stadium's intro fly: skipped as a person would, or sat through when idle.
+  if (gm && !settings.idle && Shown(gm->skipButtonStadiumPlayer)) {
+    Press(gm->skipButtonStadiumPlayer, settings.skipButton);
+    return;
+  }
   if (gm && Shown(gm->instructionsPanel)) {
     level_ = gm;
     phase_ = Phase::Instruction;
@@ -228,6 +234,11 @@ void AutoplayBot::Play(GameManager& gm) {
       phase_ = Phase::Deciding;
     }
   }
+  if (gm.currentCharacterType == CharacterType::Player &&
+      gm.currentEnvironment != Environment::Seesaw) {
+    PlayHuman(gm);
+    return;
+  }
   CharacterControl* bull =
       gm.bullObj ? gm.bullObj->GetComponent<CharacterControl>() : nullptr;
   if (phase_ != Phase::Playing || settings.idle || !bull || !Shown(gm.bullControlsPanel)) {
@@ -235,6 +246,40 @@ void AutoplayBot::Play(GameManager& gm) {
     return;
   }
   Drive(gm, *bull);
+}
+
+// --- running the human ------------------------------------------------------------------------
+
+void AutoplayBot::PlayHuman(GameManager& gm) {
+  HumanPlayer* player = gm.playerObj ? gm.playerObj->GetComponent<HumanPlayer>() : nullptr;
+  if (phase_ == Phase::Playing && player && !gm.canControl) {
+    // Decided in play (the goal reached, or a bull's hit); the hub says so later.
+    result_.secondsUsed = playSeconds_;
+    decidedTimeKept_ = true;
+    phase_ = Phase::Deciding;
+  }
+  if (phase_ != Phase::Playing || settings.idle || !player || !Shown(gm.humanTouchCanvas)) {
+    ReleaseHumanControls();
+    return;
+  }
+  const RunCommand command = runner_.Decide(gm, *player, Time::deltaTime());
+  // The stick is read against the camera's heading, as a person holding it sees the level.
+  Vec3 forward = gm.humanCamera ? Flat(gm.humanCamera->transform().forward()) : kForward;
+  forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : kForward;
+  const Vec3 right{forward.z, 0, -forward.x};
+  SetStick({glm::dot(command.heading, right), glm::dot(command.heading, forward)});
+  if (command.sprint != sprintHeld_) TouchControls::SetButton("Sprint", command.sprint);
+  sprintHeld_ = command.sprint;
+  if (command.jump != jumpHeld_) TouchControls::SetKey(Key::Space, command.jump);
+  jumpHeld_ = command.jump;
+}
+
+void AutoplayBot::ReleaseHumanControls() {
+  ReleaseStick();
+  if (sprintHeld_ && World::TryCurrent()) TouchControls::SetButton("Sprint", false);
+  sprintHeld_ = false;
+  if (jumpHeld_ && World::TryCurrent()) TouchControls::SetKey(Key::Space, false);
+  jumpHeld_ = false;
 }
 
 bool AutoplayBot::AnswerExtraTime(GameManager& gm) {
@@ -267,7 +312,7 @@ void AutoplayBot::CheckOutcome(GameManager& gm) {
 }
 
 void AutoplayBot::Finish(AutoplayOutcome outcome, std::string reason) {
-  ReleaseStick();
+  ReleaseHumanControls();
   if (GameManager* gm = level_.Get()) result_.knockDowns = gm->killsCounter;
   if (!decidedTimeKept_ && outcome != AutoplayOutcome::Won) result_.secondsUsed = playSeconds_;
   result_.outcome = outcome;
@@ -277,7 +322,7 @@ void AutoplayBot::Finish(AutoplayOutcome outcome, std::string reason) {
 }
 
 void AutoplayBot::OnDisable() {
-  ReleaseStick();
+  ReleaseHumanControls();
   if (pressing_ && World::TryCurrent()) UiSystem::Get().CancelPointer(kPointerId);
   pressing_ = false;
 }

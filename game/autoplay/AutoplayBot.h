@@ -13,6 +13,11 @@
 // with the bull's width and fans out to the nearest open direction when it is closed, and
 // backs off turning when it has been stuck against something for a moment.
 //
+// On the human side (stadium and street) it skips the intro fly with its button, presses
+// PLAY, and runs the person with the same move axes, holding "Sprint" and pressing the jump
+// key as HumanRunner decides (HumanRunner.h); the stick is turned into the camera's frame, as
+// a person holding it sees the level. Idle, it sits through the fly and only presses PLAY.
+//
 // It lives across scene loads (put its object in DontDestroyOnLoad when the level is reached
 // through other scenes) and finds the level through GameManager::instance. Once the level is
 // decided it lets go of every control and reports `result()`.
@@ -21,6 +26,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/autoplay/HumanRunner.h"
 
 namespace hs {
 
@@ -54,6 +60,7 @@ struct AutoplaySettings {
   std::string attackButton = "AttackButton";
   std::string addTimeButton = "AddTimeButton";
   std::string cancelAddTimeButton = "CancelButton";
+  std::string skipButton = "SkipButton";
 };
 
 // What the bot does with the stick on one frame.
@@ -90,6 +97,9 @@ class AutoplayBot : public Component {
   bool WatchAd();
   void CheckOutcome(GameManager& gm);
   void Finish(AutoplayOutcome outcome, std::string reason);
+
+  void PlayHuman(GameManager& gm);
+  void ReleaseHumanControls();
 
   void Drive(GameManager& gm, CharacterControl& bull);
   HumanController* ChooseTarget(const CharacterControl& bull) const;
@@ -128,6 +138,9 @@ class AutoplayBot : public Component {
   float turnSign_ = 1;
   bool turningAround_ = false;
   bool stickSet_ = false;
+  HumanRunner runner_;
+  bool sprintHeld_ = false;
+  bool jumpHeld_ = false;
   StickCommand stick_;
 };
 

@@ -34,17 +34,8 @@ size_t Pairs(size_t a, size_t b) {
 // --- shared ----------------------------------------------------------------------------------
 
 GameObject* BullSetup::InstantiateBull(GameManager& gm, const Pose& pose) {
-  if (gm.bullTemplates.empty()) {
-    Log::Warning("Level set-up: the scene has no bull templates; no bull is created");
-    return nullptr;
-  }
-  int index = gm.currentBull;
-  if (index < 0 || index >= static_cast<int>(gm.bullTemplates.size())) {
-    Log::Warning("Level set-up: bull {} is not one of the {} bulls; the first one plays", index,
-                 gm.bullTemplates.size());
-    index = 0;
-  }
-  GameObject* bull = SetupSteps::Spawn(gm.bullTemplates[static_cast<size_t>(index)], pose);
+  const PrefabName* name = SetupSteps::PickTemplate(gm.bullTemplates, gm.currentBull, "bull");
+  GameObject* bull = name ? SetupSteps::Spawn(*name, pose) : nullptr;
   if (!bull) return nullptr;
   gm.bullObj = bull;
   characterControl = bull->GetComponent<CharacterControl>();

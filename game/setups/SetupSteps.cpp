@@ -80,6 +80,20 @@ void ShowNamed(const std::vector<SceneObjectName>& names, std::string_view what)
   }
 }
 
+const PrefabName* PickTemplate(const std::vector<PrefabName>& templates, int index,
+                               std::string_view what) {
+  if (templates.empty()) {
+    Log::Warning("Level set-up: the scene has no {} templates; none is created", what);
+    return nullptr;
+  }
+  if (index < 0 || index >= static_cast<int>(templates.size())) {
+    Log::Warning("Level set-up: {} {} is not one of the {}; the first one plays", what, index,
+                 templates.size());
+    index = 0;
+  }
+  return &templates[static_cast<size_t>(index)];
+}
+
 GameObject* Spawn(const PrefabName& name, const Pose& pose) {
   const Prefab* prefab = Prefabs::Find(name);
   if (!prefab) {

@@ -33,6 +33,10 @@ GameObject* FindSceneObject(std::string_view name, std::string_view what);
 // Shows every named object (the gifts of a street record).
 void ShowNamed(const std::vector<SceneObjectName>& names, std::string_view what);
 
+// `templates`[index], or the first (with a warning naming `what`) when the index is out of
+// range; null when there are none.
+const PrefabName* PickTemplate(const std::vector<PrefabName>& templates, int index,
+                               std::string_view what);
 // Creates a template of the prefab registry at a pose; null (with a warning) for a name that
 // is not registered.
 GameObject* Spawn(const PrefabName& name, const Pose& pose);

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, AutoplayRunCaseTest,
     ::testing::Values(RunCase{"bull-street:0", false, app::kExitOk, "won", ""},
                       RunCase{"bull-stadium:0", false, app::kExitOk, "won", ""},
-                      RunCase{"bull-street:0", true, app::kExitFailed, "lost", "Level Failed"}),
+                      RunCase{"bull-street:0", true, app::kExitFailed, "lost", "Level Failed"},
+                      RunCase{"player-street:0", false, app::kExitOk, "won", ""},
+                      RunCase{"player-stadium:0", true, app::kExitFailed, "lost", "Level Failed"}),
     [](const auto& info) {
       std::string name = std::string(info.param.level) + (info.param.idle ? "Idle" : "");
       for (char& ch : name) {
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The command line: autoplay needs a bull level, and keeps the profile in memory unless a
+// The command line: autoplay needs a bull level or a human one outside the seesaw, and keeps the profile in memory unless a
 // data folder is named.
 struct OptionCase {
   std::vector<std::string> args;
@@ -112,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--data-dir", "/tmp/x"},
                    -1, true, false, true, true},
         OptionCase{{"--autoplay"}, 2, false, false, false, false},
-        OptionCase{{"--autoplay", "--level", "player-street:0"}, 2, false, false, false, false},
+        OptionCase{{"--autoplay", "--level", "player-street:0"}, -1, true, false, false, false},
+        OptionCase{{"--autoplay-idle", "--level", "player-stadium:3"}, -1, true, true, false, false},
+        OptionCase{{"--autoplay", "--level", "player-seesaw:0"}, 2, false, false, false, false},
         OptionCase{{"--level", "bull-street:0"}, -1, false, false, false, true}));
 
 }  // namespace

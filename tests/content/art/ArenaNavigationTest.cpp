@@ -62,6 +62,35 @@ TEST_F(ArenaNavigation, StadiumSpawnsWanderPointsGiftsAndLevelPosesAreConnected)
   }
 }
 
+// The human levels: the player can run its route (start, then each checkpoint in turn, or up
+// to the finish line), and every computer bull can run to the player's start, so a player who
+// stands still is caught.
+TEST_F(ArenaNavigation, HumanRoutesAndEveryBullsRunToThePlayerAreConnected) {
+  LoadArenas(true, true);
+  ASSERT_TRUE(nav().hasMesh());
+  const LevelSet levels = Levels();
+  int routes = 0;
+  for (const auto& l : levels.Of<StadiumPlayerLevelInfo>()) {
+    Vec3 at = l.playerStartPos.position;
+    for (const Pose& c : l.checkPointPos) {
+      EXPECT_TRUE(Reachable(at, c.position));
+      at = c.position;
+    }
+    for (const Pose& b : l.bullInstantiatePos) {
+      EXPECT_TRUE(Reachable(b.position, l.playerStartPos.position));
+    }
+    ++routes;
+  }
+  for (const auto& l : levels.Of<StreetPlayerLevelInfo>()) {
+    EXPECT_TRUE(Reachable(l.playerStartPos.position, l.endPointPos.position));
+    for (const Pose& b : l.bullInstantiatePos) {
+      EXPECT_TRUE(Reachable(b.position, l.playerStartPos.position));
+    }
+    ++routes;
+  }
+  EXPECT_EQ(routes, LevelCounts::kOther + LevelCounts::kStreet);
+}
+
 TEST_F(ArenaNavigation, NothingBeyondTheBarrierIsWalkable) {
   LoadArenas(true, false);
   ASSERT_TRUE(nav().hasMesh());

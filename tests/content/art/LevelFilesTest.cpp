@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/art/ArenaLayout.h"
+#include "content/art/ArtPrefabs.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
 #include "game/core/LevelLoader.h"
@@ -94,6 +95,158 @@ TEST(LevelFiles, StreetBullLevelsGetMoreCrowdedAndStayWinnable) {
     EXPECT_LT(leaderSeconds(b), leaderSeconds(a));
   }
   EXPECT_GT(levels.back().persons.size(), 3 * levels.front().persons.size());
+}
+
+// --- the human side ----------------------------------------------------------------------------
+
+float BullPace(const std::string& prefab) {
+  float pace = art::ComputerBullPaces().front().speed;
+  for (const art::ComputerBullPace& p : art::ComputerBullPaces()) {
+    const std::string suffix = p.suffix;
+    if (!suffix.empty() && prefab.ends_with(suffix)) pace = std::max(pace, p.speed);
+  }
+  return pace;
+}
+float TotalPace(const std::vector<PrefabName>& bulls) {
+  float sum = 0;
+  for (const auto& b : bulls) sum += BullPace(b);
+  return sum;
+}
+float FastestPace(const std::vector<PrefabName>& bulls) {
+  float best = 0;
+  for (const auto& b : bulls) best = std::max(best, BullPace(b));
+  return best;
+}
+float RouteLength(const StadiumPlayerLevelInfo& l) {
+  float length = 0;
+  Vec3 at = l.playerStartPos.position;
+  for (const Pose& c : l.checkPointPos) {
+    length += glm::distance(at, c.position);
+    at = c.position;
+  }
+  return length;
+}
+float StreetRun(const StreetPlayerLevelInfo& l) {
+  return l.endPointPos.position.z - l.playerStartPos.position.z;
+}
+
+// How hard a human level is: the bulls' paces added up, times the metres the player has to
+// run. Each level is harder than the one before and has no fewer bulls; the last is far harder
+// than the first, with faster bulls.
+TEST(LevelFiles, HumanLevelsBringMoreAndFasterBullsOverLongerRuns) {
+  const LevelSet levels = LoadAll();
+  const auto stadium = levels.Of<StadiumPlayerLevelInfo>();
+  const auto street = levels.Of<StreetPlayerLevelInfo>();
+  ASSERT_EQ(stadium.size(), size_t(LevelCounts::kOther));
+  ASSERT_EQ(street.size(), size_t(LevelCounts::kStreet));
+  auto check = [](const auto& list, auto run, const char* arena) {
+    for (size_t i = 1; i < list.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << arena << " level " << i);
+      const auto& a = list[i - 1];
+      const auto& b = list[i];
+      EXPECT_GT(TotalPace(b.bulls) * run(b), TotalPace(a.bulls) * run(a));
+      EXPECT_GE(b.bulls.size(), a.bulls.size());
+    }
+    const auto& first = list.front();
+    const auto& last = list.back();
+    EXPECT_GT(TotalPace(last.bulls) * run(last), 10 * TotalPace(first.bulls) * run(first)) << arena;
+    EXPECT_GT(FastestPace(last.bulls), FastestPace(first.bulls)) << arena;
+  };
+  check(stadium, RouteLength, "stadium");
+  check(street, StreetRun, "street");
+  EXPECT_GT(stadium.back().checkPointPos.size(), stadium.front().checkPointPos.size());
+  EXPECT_GT(street.back().bulls.size(), 3 * street.front().bulls.size());
+}
+
+// Where the human levels put things, against the arenas: inside the ring or the street, clear
+// of the props, bulls well away from the player at the start, the street's bulls ahead of
+// the player short of the finish, and the celebration with room round it.
+class HumanLevelPlaces : public ArenaTest {
+ protected:
+  std::vector<Vec3> Props(const art::StadiumArena& s) { return PropsUnder(*s.root); }
+  std::vector<Vec3> Props(const art::StreetArena& s) { return PropsUnder(*s.root); }
+  static std::vector<Vec3> PropsUnder(GameObject& root) {
+    std::vector<Vec3> out;
+    Transform* props = root.transform().Find("Props");
+    EXPECT_NE(props, nullptr);
+    if (!props) return out;
+    for (Transform* p : props->children()) out.push_back(p->position());
+    return out;
+  }
+  static float Clearance(Vec3 at, const std::vector<Vec3>& props) {
+    float best = 1e9f;
+    for (const Vec3& p : props) best = std::min(best, glm::distance(Vec2(at.x, at.z), Vec2(p.x, p.z)));
+    return best;
+  }
+};
+
+constexpr float kPropClearance = 2.5f;  // metres from a prop's centre
+constexpr float kBullStartGap = 15;     // metres from the player at the start
+
+TEST_F(HumanLevelPlaces, StadiumPosesStayInTheRingClearOfThePropsAndOfThePlayer) {
+  LoadArenas(true, false);
+  const std::vector<Vec3> props = Props(stadium);
+  ASSERT_GE(props.size(), 8u);
+  const auto levels = LoadAll().Of<StadiumPlayerLevelInfo>();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "stadium level " << i);
+    const auto& l = levels[i];
+    ASSERT_EQ(l.bulls.size(), l.bullInstantiatePos.size());
+    std::vector<Vec3> places{l.playerStartPos.position, l.playerEndPos.position};
+    for (const Pose& c : l.checkPointPos) places.push_back(c.position);
+    for (const Vec3& p : places) {
+      EXPECT_LT(glm::length(Vec2(p.x, p.z)), art::Stadium::kRingRadius - 3);
+      EXPECT_GT(Clearance(p, props), kPropClearance);
+    }
+    for (size_t k = 1; k < l.checkPointPos.size(); ++k) {
+      EXPECT_GT(glm::distance(l.checkPointPos[k].position, l.checkPointPos[k - 1].position), 10)
+          << "each checkpoint is a run from the last";
+    }
+    for (const Pose& b : l.bullInstantiatePos) {
+      EXPECT_LT(glm::length(Vec2(b.position.x, b.position.z)), art::Stadium::kRingRadius - 2);
+      EXPECT_GT(glm::distance(b.position, l.playerStartPos.position), kBullStartGap);
+      EXPECT_GT(Clearance(b.position, props), kPropClearance);
+    }
+  }
+}
+
+TEST_F(HumanLevelPlaces, StreetPosesStayOnTheStreetWithTheBullsAheadShortOfTheFinish) {
+  LoadArenas(false, true);
+  const std::vector<Vec3> props = Props(street);
+  ASSERT_GE(props.size(), 8u);
+  const float halfWidth = art::Street::kRoadHalfWidth + art::Street::kPavementWidth;
+  const Vec3 origin = art::Street::kStreetOrigin;
+  auto onStreet = [&](Vec3 p) {
+    return std::abs(p.x - origin.x) < halfWidth - 1 && p.z > origin.z + art::Street::kStartZ + 2 &&
+           p.z < origin.z + art::Street::kEndZ - 2;
+  };
+  const auto levels = LoadAll().Of<StreetPlayerLevelInfo>();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "street level " << i);
+    const auto& l = levels[i];
+    ASSERT_EQ(l.bulls.size(), l.bullInstantiatePos.size());
+    const float startZ = l.playerStartPos.position.z, finishZ = l.endPointPos.position.z;
+    EXPECT_GT(finishZ - startZ, 80) << "a run up the street";
+    for (const Vec3& p : {l.playerStartPos.position, l.endPointPos.position,
+                          l.playerEndPos.position, l.cameraEndPos.position}) {
+      EXPECT_TRUE(onStreet(p)) << p.x << "," << p.z;
+    }
+    // The celebration: the player past the line, the camera beyond looking back at it, and
+    // no prop between them or in the dancing crowd's ring.
+    EXPECT_GT(l.playerEndPos.position.z, finishZ);
+    EXPECT_GT(l.cameraEndPos.position.z, l.playerEndPos.position.z + 4);
+    for (const Vec3& p : props) {
+      const bool between = p.z > l.playerEndPos.position.z - 4 && p.z < l.cameraEndPos.position.z &&
+                           std::abs(p.x - l.playerEndPos.position.x) < 4;
+      EXPECT_FALSE(between) << "a prop at " << p.x << "," << p.z << " spoils the celebration";
+    }
+    for (const Pose& b : l.bullInstantiatePos) {
+      EXPECT_TRUE(onStreet(b.position)) << b.position.x << "," << b.position.z;
+      EXPECT_GT(glm::distance(b.position, l.playerStartPos.position), kBullStartGap);
+      EXPECT_LT(b.position.z, finishZ - 10) << "a bull stands clear of the finish line";
+      EXPECT_GT(Clearance(b.position, props), 1.5f);
+    }
+  }
 }
 
 // The street records name scene objects: they must exist in the arena, and each person must

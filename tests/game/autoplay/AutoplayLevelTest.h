@@ -43,14 +43,15 @@ class AutoplayLevelTest : public WorldTest {
 
   static GameManager& gm() { return *GameManager::instance; }
 
-  // Boots, chooses the bull side of `arena` at `level`, opens the gameplay scene and puts the
-  // bot in it.
-  AutoplayBot& Enter(Environment arena, int level, AutoplaySettings settings = {}) {
+  // Boots, chooses `side` of `arena` at `level`, opens the gameplay scene and puts the bot in
+  // it.
+  AutoplayBot& Enter(Environment arena, int level, AutoplaySettings settings = {},
+                     CharacterType side = CharacterType::Bull) {
     world.LoadSceneNow(content::kBootScene);
     world.RunFrames(1);
     DatabaseManager& db = *DatabaseManager::instance;
     db.SetCurrentMode(arena);
-    db.SetCurrentCharacterType(CharacterType::Bull);
+    db.SetCurrentCharacterType(side);
     db.SetCurrentLevel(level);
     world.LoadSceneNow(content::kGameScene);
     AutoplayBot& bot = CreateGameObject("Autoplay").AddComponent<AutoplayBot>();
