@@ -1,5 +1,6 @@
 // The game as a desktop program: a gamepad plugged into a real run (SDL's virtual joystick,
-// opened the way a real pad is) steers and charges the bull and may come and go; a windowed
+// opened the way a real pad is) steers and charges the bull and may come and go, and runs,
+// sprints, jumps and looks round as the human; a windowed
 // run with no display to show it on says so and stops.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SdlEvents.h"
 #include "game/actors/CharacterControl.h"
+#include "game/actors/HumanPlayer.h"
 #include "game/controls/SteeringInput.h"
 #include "game/play/GameManager.h"
+#include "kits/thirdperson/ThirdPersonCamera.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace hs::test {
@@ -55,12 +58,25 @@ class DesktopRunTest : public AppTest {
     s.frames = 100000;
     return s;
   }
-  // The game from boot, straight into the first stadium level as the bull.
-  static app::RuntimeSettings IntoALevel(app::RuntimeSettings s) {
+  // The game from boot, straight into a level (the first stadium level as the bull unless
+  // told otherwise).
+  static app::RuntimeSettings IntoALevel(app::RuntimeSettings s,
+                                         const char* level = "bull-stadium:0") {
     s.scene.clear();
     std::string error;
-    s.level = content::ParseLevelChoice("bull-stadium:0", error);
+    s.level = content::ParseLevelChoice(level, error);
     return s;
+  }
+  // A virtual game controller plugged in, as SDL sees a real one; our own hand on it.
+  SDL_Joystick* PlugInPad(int& index) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual pad";
+    index = SDL_JoystickAttachVirtualEx(&desc);
+    return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   }
   // Frames until `done`, at most `frames` of them.
   bool RunUntil(const std::function<bool()>& done, int frames) {
@@ -163,6 +179,60 @@ TEST_F(DesktopRunTest, LosingFocusPausesALevelInPlayAndOnlyThePlayerResumesIt) {
   const std::filesystem::path cache = dir.path() / "cache" / "navmesh";
   ASSERT_TRUE(std::filesystem::is_directory(cache));
   EXPECT_FALSE(std::filesystem::is_empty(cache));
+}
+
+}  // namespace
+}  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// The human's controls on a pad: the left stick runs, a shoulder button sprints, A jumps and
+// the right stick turns the camera.
+TEST_F(DesktopRunTest, APadRunsSprintsJumpsAndLooksRoundAsTheHuman) {
+  app::RuntimeSettings s = IntoALevel(Windowed(), "player-street:0");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  runtime = std::make_unique<app::Runtime>(std::move(s));
+  ASSERT_TRUE(runtime->Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+  Input& input = runtime->world().GetSystem<Input>();
+  int index = -1;
+  SDL_Joystick* pad = PlugInPad(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  ASSERT_TRUE(RunUntil([&] { return input.gamepadCount() == 1; }, 60)) << "hot-plugged";
+
+  ASSERT_TRUE(RunUntil([] { return GameManager::instance && GameManager::instance->playerObj; }, 60));
+  GameManager& gm = *GameManager::instance;
+  gm.StartGame();
+  ASSERT_TRUE(RunUntil([&] { return gm.humanTouchCanvas->activeInHierarchy(); }, 600));
+  const HumanPlayer& player = *gm.playerObj->GetComponent<HumanPlayer>();
+  const Transform& body = gm.playerObj->transform();
+  const Vec3 start = body.position();
+
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: forward
+  EXPECT_TRUE(RunUntil([&] { return body.position().z > start.z + 2; }, 600))
+      << "the left stick runs the player up the street";
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_PRESSED);
+  EXPECT_TRUE(RunUntil([&] { return player.isSprinting; }, 60)) << "a shoulder button sprints";
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_RELEASED);
+  EXPECT_TRUE(RunUntil([&] { return !player.isSprinting; }, 60));
+
+  const float ground = body.position().y;
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  EXPECT_TRUE(RunUntil([&] { return body.position().y > ground + 0.4f; }, 60)) << "A jumps";
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+
+  const auto& camera = *gm.humanCamera->GetComponent<ThirdPersonCamera>();
+  const float yaw = camera.mouseX;
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  EXPECT_TRUE(RunUntil([&] { return camera.mouseX > yaw + 10; }, 120))
+      << "the right stick turns the camera";
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  runtime.reset();
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 }  // namespace
