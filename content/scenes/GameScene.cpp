@@ -291,7 +291,8 @@ void BuildMinimap(RectTransform& root, Hud& h) {
 }
 
 // The human's touch canvas: the stick bottom left, the look-drag area over the right of the
-// screen (below the HUD's top row), Sprint and Jump bottom right over it, and the stamina bar.
+// screen (below the HUD's top row), Sprint and Jump bottom right over it, and the stamina bar
+// at the top.
 void BuildHumanControls(RectTransform& root, Hud& h) {
   GameManager& gm = *h.gm;
   RectTransform& human = MakeLayer("HumanTouchCanvas", root);
@@ -318,8 +319,8 @@ void BuildHumanControls(RectTransform& root, Hud& h) {
   holdButton("SprintButton", {-340, 70}, {200, 200}, "SPRINT", Palette::kGold)->buttonName =
       "Sprint";
 
-  RectTransform& sprintBack =
-      MakeBox("SprintBar", human, kBottom, {520, 28}, {0, 40}, Palette::kPill);
+  // At the top, where the human levels show no timer: the banner ad takes the bottom edge.
+  RectTransform& sprintBack = MakeBox("SprintBar", human, kTop, {520, 28}, {0, -48}, Palette::kPill);
   sprintBack.gameObject().GetComponent<UiImage>()->raycastTarget = false;
   RectTransform& sprintFill = CreateUiObject("SprintFill", sprintBack);
   sprintFill.StretchToParent(4);
