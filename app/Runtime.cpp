@@ -1,6 +1,8 @@
 #include "app/Runtime.h"
 
+#include <SDL2/SDL_surface.h>
 #include <SDL2/SDL_timer.h>
+#include <SDL2/SDL_video.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "app/DemoScene.h"
 #include "app/QaScript.h"
 #include "app/QuitSignals.h"
+#include "app/icon/GameIcon.h"
 #include "content/scenes/AdsObject.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -132,6 +135,19 @@ void Runtime::Unwire() {
   if (world_) world_->GetSystem<RuntimeFrame>().early = nullptr;
 }
 
+void Runtime::SetWindowIcon() {
+  constexpr int kIconSize = 64;
+  Image icon = GameIcon(kIconSize);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warning("The window keeps the desktop's default icon: {}", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_->sdlWindow(), surface);
+  SDL_FreeSurface(surface);
+}
+
 bool Runtime::OpenWindow() {
   // Without a display SDL may still find a driver that opens nothing anyone can see, and the
   // run would go on forever unseen. A driver named on purpose (offscreen in tests) is trusted.
@@ -145,6 +161,7 @@ bool Runtime::OpenWindow() {
     Log::Error("No window; use --headless, or SDL_VIDEODRIVER=offscreen without a display");
     return false;
   }
+  SetWindowIcon();
   focusToken_ = window_->AddFocusListener([this](bool focused) {
     if (!focused) {
       // The press that was under way must not end as a click when the buttons are released.

@@ -87,6 +87,7 @@ class Runtime {
   void Wire();
   void Unwire();
   bool OpenWindow();
+  void SetWindowIcon();
   void BeginFrame();
   void SyncScreen();
   float NextFrameTime();

@@ -3,11 +3,12 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev
   libglm-dev libbullet-dev librecast-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libspng-dev
-  libfreetype-dev fonts-dejavu-core libspdlog-dev libfmt-dev libcli11-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libspdlog-dev libfmt-dev libcli11-dev
+  desktop-file-utils appstream dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
   clang libclang-rt-14-dev
 )
@@ -17,7 +18,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    # Nothing here can install packages: say what is needed and let the caller run it.
+    echo "Missing packages; as root, run:" >&2
+    echo "apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 echo "Installing: ${missing[*]}"
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

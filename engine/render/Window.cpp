@@ -79,6 +79,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
                w->drawableWidth(), w->drawableHeight());
     return nullptr;
   }
+  // The player cannot shrink the window past what the layouts are made for; a window opened
+  // smaller on purpose (a test, --resolution) keeps its own size as the floor.
+  SDL_SetWindowMinimumSize(w->window_, std::min(settings.minWidth, w->settings_.width),
+                           std::min(settings.minHeight, w->settings_.height));
   SDL_ShowWindow(w->window_);
   Window* raw = w.get();
   w->eventToken_ = SdlEvents::Subscribe([raw](const SDL_Event& e) { raw->OnEvent(e); });
@@ -135,6 +139,13 @@ float Window::pixelScale() const {
 void Window::SetResolution(int width, int height) {
   settings_.width = std::max(width, 1);
   settings_.height = std::max(height, 1);
+  // A size asked for by the game itself may be below the floor set for the player's resizing.
+  int minWidth = 0, minHeight = 0;
+  SDL_GetWindowMinimumSize(window_, &minWidth, &minHeight);
+  if (settings_.width < minWidth || settings_.height < minHeight) {
+    SDL_SetWindowMinimumSize(window_, std::min(minWidth, settings_.width),
+                             std::min(minHeight, settings_.height));
+  }
   SDL_SetWindowSize(window_, settings_.width, settings_.height);
 }
 

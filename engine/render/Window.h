@@ -27,6 +27,8 @@ struct WindowSettings {
   int height = 720;
   bool fullscreen = false;  // borderless at the desktop's resolution
   bool resizable = true;
+  int minWidth = 640;  // the smallest the player can resize it to
+  int minHeight = 480;
   bool highDpi = true;  // drawable in physical pixels on high-DPI screens
   bool vsync = true;
   int frameRateCap = 0;  // frames per second; 0: no cap beyond vsync

@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -100,13 +102,36 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   return font;
 }
 
+std::string Font::DefaultPath(bool bold) {
+  if (!FcInit()) return {};
+  FcPattern* pattern = FcNameParse(
+      reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans:regular"));
+  if (!pattern) return {};
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  std::string path;
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+    path = reinterpret_cast<const char*>(file);
+  if (match) FcPatternDestroy(match);
+  return path;
+}
+
 std::shared_ptr<Font> Font::Default(bool bold) {
   static std::shared_ptr<Font> cache[2];
   static bool tried[2] = {false, false};
   const int i = bold ? 1 : 0;
   if (!tried[i]) {
     tried[i] = true;
-    cache[i] = Load(bold ? kBoldPath : kRegularPath);
+    const std::string path = DefaultPath(bold);
+    if (path.empty()) {
+      Log::Error("Font: fontconfig found no font for DejaVu Sans; text is not drawn");
+    } else {
+      cache[i] = Load(path);
+    }
   }
   return cache[i];
 }

@@ -22,10 +22,12 @@ class Font {
  public:
   // Null, with an error in the log, when the file is missing or not a font.
   static std::shared_ptr<Font> Load(const std::string& path);
-  // DejaVu Sans (regular or bold), loaded once per process. Null if it is not installed.
+  // DejaVu Sans (regular or bold), found through fontconfig and loaded once per process:
+  // whatever the system's configuration offers for it when DejaVu itself is not installed.
+  // Null when fontconfig finds no font at all.
   static std::shared_ptr<Font> Default(bool bold = false);
-  static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // The file fontconfig chooses for DejaVu Sans, regular or bold; empty when it has none.
+  static std::string DefaultPath(bool bold = false);
 
   ~Font();
   Font(const Font&) = delete;

@@ -220,6 +220,26 @@ TEST_F(WindowedRuntimeTest, AMinimisedWindowDrawsNothingUntilItIsBack) {
   EXPECT_EQ(render.renderedFrames(), drawn + 1);
 }
 
+TEST_F(WindowedRuntimeTest, ThePlayerCannotShrinkTheWindowPastTheLayoutsFloor) {
+  struct Case {
+    int width, height;
+    int minWidth, minHeight;
+  };
+  // A window opened smaller on purpose keeps its own size as the floor.
+  for (const Case& c : {Case{1280, 720, 640, 480}, Case{320, 240, 320, 240}}) {
+    SCOPED_TRACE(c.width);
+    app::RuntimeSettings s = WindowSettings();
+    s.window.width = c.width;
+    s.window.height = c.height;
+    ASSERT_TRUE(Make(s).Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(runtime->window()->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, c.minWidth);
+    EXPECT_EQ(h, c.minHeight);
+    runtime.reset();
+  }
+}
+
 TEST_F(WindowedRuntimeTest, FocusCloseAndFrameRateCapReachTheGame) {
   app::Runtime& run = Make(WindowSettings());
   ASSERT_TRUE(run.Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -106,8 +107,18 @@ TEST(FontTest, AFileThatIsNotAFontLoadsAsNothing) {
   Log::SetConsoleLevel(LogLevel::Info);
 }
 
+TEST(FontTest, TheDefaultFacesAreFoundThroughFontconfig) {
+  const std::string regular = Font::DefaultPath(false), bold = Font::DefaultPath(true);
+  ASSERT_FALSE(regular.empty()) << "fontconfig offers no DejaVu Sans (fonts-dejavu-core)";
+  EXPECT_TRUE(std::filesystem::exists(regular)) << regular;
+  EXPECT_TRUE(std::filesystem::exists(bold)) << bold;
+  EXPECT_NE(regular, bold) << "bold is its own face";
+  ASSERT_NE(Font::Default(true), nullptr);
+  EXPECT_EQ(Font::Default(true)->path(), bold);
+}
+
 TEST(FontTest, TheAtlasGrowsWithoutMovingGlyphsAndStartsAgainWhenFull) {
-  FontPtr font = Font::Load(Font::kRegularPath);
+  FontPtr font = Font::Load(Font::DefaultPath());
   ASSERT_NE(font, nullptr);
   const Font::AtlasGlyph first = *font->GetGlyph('A', 128);
   auto region = [&](const Font::AtlasGlyph& g) {
