@@ -349,6 +349,8 @@ TEST_F(PlayerLevelTest, TouchingEveryCheckpointInTurnWinsTheStadium) {
   EXPECT_LE(dancer.GetInteger("dancing"), 3);
   EXPECT_EQ(CountNamed("CelebratingCrowd"), 1);
   EXPECT_TRUE(Near(PlayerAt(), record.playerEndPos.position, 0.1f));
+  const Vec3 toCamera = gm().humanCamera->transform().position() - PlayerAt();
+  EXPECT_GT(glm::dot(gm().playerObj->transform().forward(), toCamera), 0) << "faces the camera";
   EXPECT_FALSE(follow().enabled());
   EXPECT_TRUE(Near(gm().humanCamera->transform().position(), record.cameraEndPos.position, 1e-3f));
   EXPECT_TRUE(Shown(gm().fireworks));
