@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/internal/WorldInternals.h"
 
 namespace hs {
+
+uint32_t component_cast_internal::NextTypeKey() {
+  static uint32_t last = 0;
+  return ++last;
+}
 
 Component::~Component() = default;
 

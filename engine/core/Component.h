@@ -83,6 +83,8 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  template <class T>
+  friend T* ComponentCast(Component* c);
   void InvokeImpl(std::string_view name, float seconds, float repeat, std::function<void()> fn);
 
   // A hook left at its base version marks itself on the first call and leaves its list, so
@@ -97,6 +99,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool startQueued_ = false;
   uint8_t skip_ = 0;
+  uint32_t typeKey_ = 0;  // the class it was made as (ComponentCast.h); 0 when unknown
   int listIndex_[3] = {-1, -1, -1};
 };
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
+#include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
 namespace hs {
@@ -21,9 +23,10 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const Tag& tag() const { return tag_; }
+  void SetTag(Tag tag) { tag_ = tag.Interned(); }
+  // A number compare: keep often-compared tags as constants (`static constexpr Tag`).
+  bool CompareTag(Tag tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
   // Sets the layer on this object and every descendant.
@@ -44,6 +47,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(ref).typeKey_ = ComponentTypeKey<T>();
     Attach(std::move(owned));
     return ref;
   }
@@ -51,7 +55,8 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (c->destroyed_) continue;
+      if (T* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -59,7 +64,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (c->destroyed_) continue;
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
   }
@@ -106,7 +112,7 @@ class GameObject final : public Object {
   }
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  Tag tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set when the object joins the world

@@ -22,6 +22,11 @@ std::map<std::string, SceneDefinition, std::less<>>& SceneRegistry() {
 }
 }  // namespace
 
+size_t world_internal::NextRegistrySlot() {
+  static size_t last = 0;
+  return last++;
+}
+
 World::World() : active_(std::make_unique<Scene>("")) { Worlds().push_back(this); }
 
 World::~World() {
@@ -119,6 +124,7 @@ void World::OnComponentEnabled(Component& c) {
     c.listIndex_[l] = static_cast<int>(lists_[l].size());
     lists_[l].push_back(&c);
   }
+  for (world_internal::TypeRegistryBase* r : activeRegistries_) r->Enabled(c);
   if (!c.started_) QueueStart(c);
   c.OnEnable();
 }
@@ -131,6 +137,7 @@ void World::OnComponentDisabled(Component& c) {
     c.listIndex_[l] = -1;
     listDirty_[l] = true;
   }
+  for (world_internal::TypeRegistryBase* r : activeRegistries_) r->Disabled(c);
   c.OnDisable();
 }
 
@@ -529,7 +536,7 @@ const std::string& SceneManager::ActiveSceneName() { return World::Current().act
 
 // --- finding -------------------------------------------------------------------------------
 
-GameObject* FindWithTag(std::string_view tag) {
+GameObject* FindWithTag(Tag tag) {
   GameObject* found = nullptr;
   World::Current().ForEachObject([&](GameObject& o) {
     if (!found && o.CompareTag(tag)) found = &o;
@@ -537,7 +544,7 @@ GameObject* FindWithTag(std::string_view tag) {
   return found;
 }
 
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+std::vector<GameObject*> FindGameObjectsWithTag(Tag tag) {
   std::vector<GameObject*> out;
   World::Current().ForEachObject([&](GameObject& o) {
     if (o.CompareTag(tag)) out.push_back(&o);

@@ -13,6 +13,7 @@
 //   7. routines waiting for the end of the frame
 //   8. destruction of everything Destroy'd, then a requested scene load
 // The headless runner is this loop with a fixed frame time and no window.
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <memory>
@@ -38,6 +39,34 @@ class WorldSystem {
   // Called while an object is still whole, just before its components are torn down.
   virtual void OnObjectDestroying(GameObject& /*object*/) {}
 };
+
+namespace world_internal {
+// The enabled components of one class (see EnabledObjectsOfType).
+struct TypeRegistryBase {
+  virtual ~TypeRegistryBase() = default;
+  virtual void Enabled(Component& c) = 0;
+  virtual void Disabled(Component& c) = 0;
+};
+template <class T>
+struct TypeRegistry final : TypeRegistryBase {
+  std::vector<T*> items;
+  void Enabled(Component& c) override {
+    if (T* t = ComponentCast<T>(&c)) items.push_back(t);
+  }
+  void Disabled(Component& c) override {
+    if (T* t = ComponentCast<T>(&c)) {
+      auto it = std::find(items.begin(), items.end(), t);
+      if (it != items.end()) items.erase(it);
+    }
+  }
+};
+size_t NextRegistrySlot();
+template <class T>
+size_t RegistrySlot() {
+  static const size_t slot = NextRegistrySlot();
+  return slot;
+}
+}  // namespace world_internal
 
 class World {
  public:
@@ -73,6 +102,28 @@ class World {
   T* FindSystem() const {
     auto it = systemIndex_.find(typeid(T));
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Every enabled component of class T (or derived from it) on an active object, in the
+  // order they were enabled; see EnabledObjectsOfType.
+  template <class T>
+  const std::vector<T*>& EnabledOfType() {
+    const size_t slot = world_internal::RegistrySlot<T>();
+    if (slot >= registries_.size()) registries_.resize(slot + 1);
+    std::unique_ptr<world_internal::TypeRegistryBase>& r = registries_[slot];
+    if (!r) {
+      // The one search, when the class is first asked for; from then on enabling and
+      // disabling keep it.
+      auto made = std::make_unique<world_internal::TypeRegistry<T>>();
+      ForEachObject([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+          if (c->enabledCalled_ && !c->destroyed_) made->Enabled(*c);
+        }
+      });
+      r = std::move(made);
+      activeRegistries_.push_back(r.get());
+    }
+    return static_cast<world_internal::TypeRegistry<T>&>(*r).items;
   }
 
   Scene& activeScene() { return *active_; }
@@ -159,6 +210,8 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
 
+  std::vector<std::unique_ptr<world_internal::TypeRegistryBase>> registries_;  // by slot
+  std::vector<world_internal::TypeRegistryBase*> activeRegistries_;
   std::vector<Component*> lists_[3];  // fixed, update, late
   bool listDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> startQueue_;
@@ -209,8 +262,17 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
       includeInactive);
   return out;
 }
-GameObject* FindWithTag(std::string_view tag);
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+// Every enabled component of class T on an active object, without a search: kept up to date
+// as components are enabled and disabled (a registry per class, made on first use), so
+// per-frame code reads it for free. In the order they were enabled; one on an object that was
+// Destroy'd this frame stays until the end of the frame, as the object does. Enabling or
+// disabling a T while walking the list changes it: copy it first for that.
+template <class T>
+const std::vector<T*>& EnabledObjectsOfType() {
+  return World::Current().EnabledOfType<T>();
+}
+GameObject* FindWithTag(Tag tag);
+std::vector<GameObject*> FindGameObjectsWithTag(Tag tag);
 GameObject* FindGameObject(std::string_view name);  // active objects only
 
 }  // namespace hs

@@ -11,6 +11,7 @@
 
 namespace hs {
 namespace {
+constexpr Tag kMainCamera{"MainCamera"};
 // Our world looks along +z; OpenGL's eye space looks along -z.
 const Mat4 kFlipZ = glm::scale(Mat4(1), Vec3(1, 1, -1));
 
@@ -42,7 +43,7 @@ std::vector<Camera*> Camera::allCameras() {
 Camera* Camera::main() {
   const std::vector<Camera*> cams = allCameras();
   for (Camera* c : cams) {
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (c->gameObject().CompareTag(kMainCamera)) return c;
   }
   for (Camera* c : cams) {
     if (!c->targetTexture) return c;

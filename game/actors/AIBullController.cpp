@@ -19,7 +19,7 @@ constexpr float kIdleSpeed = 0.1f;
 
 // The object a collision names by its tag: the collider's own, or the body it is part of
 // (a bull's head and bulk are children of the tagged root).
-bool Tagged(const Collision& collision, std::string_view tag) {
+bool Tagged(const Collision& collision, Tag tag) {
   if (collision.gameObject && collision.gameObject->CompareTag(tag)) return true;
   return collision.rigidbody && collision.rigidbody->gameObject().CompareTag(tag);
 }

@@ -20,7 +20,7 @@ constexpr char kIdle[] = "idle";
 constexpr char kRun[] = "run";
 constexpr char kIsDead[] = "isDead";
 // Once struck a rider is no rider any more: nothing strikes or counts it again.
-constexpr char kStruckTag[] = "Untagged";
+constexpr Tag kStruckTag{"Untagged"};
 constexpr int kColliderSteps = 100;
 constexpr float kColliderStep = 0.1f;
 

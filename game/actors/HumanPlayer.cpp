@@ -22,7 +22,7 @@ namespace hs {
 namespace {
 constexpr float kTipOver = 2.5f;  // rad/s the limp body starts turning about its feet
 
-bool Tagged(const Collision& collision, std::string_view tag) {
+bool Tagged(const Collision& collision, Tag tag) {
   if (collision.gameObject && collision.gameObject->CompareTag(tag)) return true;
   return collision.rigidbody && collision.rigidbody->gameObject().CompareTag(tag);
 }

@@ -383,7 +383,7 @@ HumanController* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
   HumanController* best = nullptr;
   HumanController* urgent = nullptr;
   float bestTime = 0, urgentSlack = 0;
-  for (HumanController* p : FindObjectsOfType<HumanController>()) {
+  for (HumanController* p : EnabledObjectsOfType<HumanController>()) {
     if (p->isDead() || !p->enabled()) continue;
     const float t = reachTime(*p);
     if (!best || t < bestTime) {

@@ -6,21 +6,22 @@
 // second awaits `StaticObjects::waitOneSecond` itself, which allocates nothing. They run on
 // scaled time, so they stretch at time scale 0.5 and never end while it is 0.
 #include "engine/core/Routine.h"
+#include "engine/core/Tag.h"
 
 namespace hs {
 
 struct StaticObjects {
   // Tags by which colliders recognise each other.
-  static constexpr const char Player[] = "Player";
-  static constexpr const char Gift[] = "Gift";
-  static constexpr const char Human[] = "Human";
-  static constexpr const char Head[] = "Head";
-  static constexpr const char Exploder[] = "Exploder";
-  static constexpr const char Seesaw[] = "Seesaw";
-  static constexpr const char AIBull[] = "AIBull";
-  static constexpr const char Checkpoint[] = "Checkpoint";
-  static constexpr const char PathTrigger[] = "PathTrigger";
-  static constexpr const char FailPoint[] = "FailPoint";
+  static constexpr Tag Player{"Player"};
+  static constexpr Tag Gift{"Gift"};
+  static constexpr Tag Human{"Human"};
+  static constexpr Tag Head{"Head"};
+  static constexpr Tag Exploder{"Exploder"};
+  static constexpr Tag Seesaw{"Seesaw"};
+  static constexpr Tag AIBull{"AIBull"};
+  static constexpr Tag Checkpoint{"Checkpoint"};
+  static constexpr Tag PathTrigger{"PathTrigger"};
+  static constexpr Tag FailPoint{"FailPoint"};
 
   // Bull animation parameters: a bool, a trigger and a float.
   static constexpr const char isIdle[] = "isIdle";

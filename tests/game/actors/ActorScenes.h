@@ -90,7 +90,7 @@ class ActorTest : public WorldTest {
     return g;
   }
 
-  GameObject& Box(const std::string& name, const std::string& tag, Vec3 position, Vec3 size,
+  GameObject& Box(const std::string& name, Tag tag, Vec3 position, Vec3 size,
                   bool trigger = false) {
     GameObject& o = CreateGameObject(name);
     o.SetTag(tag);

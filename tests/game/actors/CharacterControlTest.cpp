@@ -170,7 +170,7 @@ GameObject& Crate(ActorTest& t, Vec3 position) {
 
 struct HitCase {
   const char* name;
-  const char* tag;  // of the thing in the way
+  Tag tag;  // of the thing in the way
   bool headTagged;  // the bull's head collider carries "Head"
   bool reverse;     // the bull backs into it, so only its body touches
   bool counts;
@@ -183,7 +183,7 @@ class HeadRule : public BullInSpace, public ::testing::WithParamInterface<HitCas
 
 TEST_P(HeadRule, OnlyTheHeadKnocksDownOrShatters) {
   const HitCase c = GetParam();
-  const bool person = std::string(c.tag) == StaticObjects::Human;
+  const bool person = c.tag == StaticObjects::Human;
   const Vec3 where(0, 0, c.reverse ? -4.0f : 4.0f);
   GameObject& thing = person ? Box("person", c.tag, where, Vec3(1)) : Crate(*this, where);
   Bull(Vec3(0), c.headTagged);
@@ -259,7 +259,7 @@ TEST_F(BullInSpace, AProppedHitShattersAfterAQuarterSecondAndCrashesAtHalf) {
 
 struct StoppedCase {
   const char* name;
-  const char* tag;
+  Tag tag;
   bool counts;
 };
 void PrintTo(const StoppedCase& c, std::ostream* os) {
@@ -270,7 +270,7 @@ class StoppedHeadHit : public BullInSpace, public ::testing::WithParamInterface<
 
 TEST_P(StoppedHeadHit, CountsAPersonButNotAProp) {
   const StoppedCase c = GetParam();
-  const bool person = std::string(c.tag) == StaticObjects::Human;
+  const bool person = c.tag == StaticObjects::Human;
   GameObject& thing =
       person ? Box("person", c.tag, Vec3(0, 0, 4), Vec3(1)) : Crate(*this, Vec3(0, 0, 4));
   CharacterControl& bull = Bull(Vec3(0));
