@@ -1,7 +1,10 @@
 // Frame cost and peak memory of the real stadium bull level with 50 people: the game's own
 // boot and gameplay scenes, set-up, arena, bull and people, with the level's record widened
 // to 50 people (from the stadium's own prefabs, on a ring of spawn points inside the ring)
-// before PLAY. The bull stands; the people wander and swerve.
+// before PLAY. The bull stands; the people wander and swerve. In the autoplay variant the
+// autoplay bot drives the bull (it picks a person every frame, sweeps the way ahead and
+// charges), which is how a player's frame looks; the level's clock never runs out and the
+// bot does not run out of people to chase in the measured time.
 //
 // BM_StadiumLevel50/headless steps the headless world (no rendering: the fixed 1/60 s frame,
 // input, physics, navigation, the people's look-ahead rays, UI layout). BM_StadiumLevel50/
@@ -26,6 +29,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/actors/HumanController.h"
 #include "game/core/DatabaseManager.h"
 #include "game/play/GameManager.h"
@@ -63,10 +67,13 @@ void WidenRecord(hs::StadiumBullLevelInfo& record) {
 struct Run {
   std::vector<double> ms;
   int people = 0;
+  int knockDowns = 0;
   double peakMb = 0;
 };
 
-Run PlayLevel(bool rendered) {
+enum class Driver { None, Autoplay };
+
+Run PlayLevel(bool rendered, Driver driver) {
   Run run;
   std::unique_ptr<hs::Window> window;
   hs::World world;
@@ -95,6 +102,10 @@ Run PlayLevel(bool rendered) {
   hs::GameManager& gm = *hs::GameManager::instance;
   WidenRecord(*gm.CurrentRecord<hs::StadiumBullLevelInfo>());
   gm.StartGame();
+  if (driver == Driver::Autoplay) {
+    hs::AutoplayBot& bot = hs::CreateGameObject("Autoplay").AddComponent<hs::AutoplayBot>();
+    bot.settings.timeoutSeconds = 3600;
+  }
   world.RunFrames(kWarmupFrames);
   run.people = int(hs::FindObjectsOfType<hs::HumanController>().size());
 
@@ -107,13 +118,14 @@ Run PlayLevel(bool rendered) {
     run.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   run.peakMb = PeakResidentMb();
+  run.knockDowns = gm.killsCounter;
   return run;
 }
 
-void BM_StadiumLevel50(benchmark::State& state, bool rendered) {
+void BM_StadiumLevel50(benchmark::State& state, bool rendered, Driver driver) {
   hs::content::RegisterScenes();
   for (auto _ : state) {
-    const Run run = PlayLevel(rendered);
+    const Run run = PlayLevel(rendered, driver);
     if (run.ms.empty()) {
       state.SkipWithError("no GL window (SDL_VIDEODRIVER=offscreen, or a display)");
       return;
@@ -134,14 +146,19 @@ void BM_StadiumLevel50(benchmark::State& state, bool rendered) {
     state.counters["p99_frame_percent"] = 100 * p99 / kFrameMs;
     state.counters["mean_frame_percent"] = 100 * mean / kFrameMs;
     state.counters["peak_mb"] = run.peakMb;
+    state.counters["knock_downs"] = run.knockDowns;
   }
 }
 
-BENCHMARK_CAPTURE(BM_StadiumLevel50, headless, false)
+BENCHMARK_CAPTURE(BM_StadiumLevel50, headless, false, Driver::None)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StadiumLevel50, rendered, true)
+BENCHMARK_CAPTURE(BM_StadiumLevel50, headless_autoplay, false, Driver::Autoplay)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StadiumLevel50, rendered, true, Driver::None)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -13,6 +13,8 @@ uint64_t gTransformClock = 1;
 
 void Transform::Touch() { version_ = ++gTransformClock; }
 
+uint64_t Transform::LatestVersion() { return gTransformClock; }
+
 uint64_t Transform::version() const {
   uint64_t v = version_;
   for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);

@@ -75,6 +75,8 @@ class Transform {
 
   // Grows whenever this transform or an ancestor changes: physics and rendering compare it.
   uint64_t version() const;
+  // The newest version any transform has: unchanged means no transform anywhere changed.
+  static uint64_t LatestVersion();
 
  private:
   friend class GameObject;

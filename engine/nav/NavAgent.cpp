@@ -66,9 +66,12 @@ void NavAgent::FillParams(dtCrowdAgentParams& p, float maxSpeed) const {
 
 bool NavAgent::SetDestination(Vec3 target) {
   if (!system_ || crowdIndex_ < 0) return false;
+  if (hasDestination_ && askedValid_ && target == askedFor_) return true;
   uint64_t ref = 0;
   Vec3 point;
   if (!system_->Nearest(target, ref, point)) return false;
+  askedFor_ = target;
+  askedValid_ = true;
   if (hasDestination_ && ref == destinationRef_ && point == destination_) return true;
   destination_ = point;
   destinationRef_ = ref;

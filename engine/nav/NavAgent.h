@@ -75,6 +75,11 @@ class NavAgent : public Component {
   bool arrived_ = false;
   Vec3 destination_{0};
   uint64_t destinationRef_ = 0;
+  // The point last asked for, before it was put on the mesh: asking again for the same one
+  // (every frame, towards a target standing still) needs no mesh search. Forgotten whenever
+  // the agent is placed, which is when the mesh under it may be another.
+  Vec3 askedFor_{0};
+  bool askedValid_ = false;
   double lastPathRequest_ = -1e9;
   struct Applied {
     float speed = -1, acceleration = -1, radius = -1, height = -1;

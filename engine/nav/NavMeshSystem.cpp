@@ -244,6 +244,7 @@ bool NavMeshSystem::Place(NavAgent& agent) {
   if (index < 0) return false;
   ++crowdCount_;
   agent.crowdIndex_ = index;
+  agent.askedValid_ = false;
   agent.applied_ = {};
   agent.arrived_ = false;
   agent.remainingFrame_ = 0;

@@ -398,6 +398,11 @@ void WorldState::RefreshAabb(btCollisionObject& o) {
 }
 
 void WorldState::Sync(bool forStep) {
+  // A query between steps usually finds nothing changed since the one before it (people
+  // looking ahead one after another): then there is nothing to bring over. Only what a query
+  // can see counts; a body made kinematic waits for the step, which always syncs.
+  if (!forStep && Transform::LatestVersion() == syncedClock_ && !structureDirty && !refilterAll)
+    return;
   syncingForStep_ = forStep;
   if (refilterAll) {
     for (Collider* c : colliders) c->state_->needsReadd = true;
@@ -409,6 +414,7 @@ void WorldState::Sync(bool forStep) {
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
   retired_.clear();
   syncingForStep_ = false;
+  syncedClock_ = Transform::LatestVersion();
 }
 
 void WorldState::SetGravity(Vec3 g) {

@@ -31,7 +31,8 @@ class UiSystem : public WorldSystem {
   void SetScreenSize(int width, int height);
   Vec2 screenSize() const { return screenSize_; }
 
-  // This frame's UI quads; built on first use in each frame (or at the render pass).
+  // This frame's UI quads; built on first use in each frame, so a frame nobody draws (a
+  // headless one) builds none.
   const DrawList2D& drawList();
   // Builds the list again now, whatever the frame.
   void BuildDrawList();
@@ -62,7 +63,6 @@ class UiSystem : public WorldSystem {
   void RemoveCanvas(Canvas& canvas);
 
   void AfterUpdate(float dt) override;
-  void Render() override;
 
  private:
   struct PointerState {

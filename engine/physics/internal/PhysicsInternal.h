@@ -183,6 +183,8 @@ struct WorldState {
   void WakeStatic(ColliderState& s);
   void LetStaticSleep(ColliderState& s);
   bool syncingForStep_ = false;
+  // Transform::LatestVersion() at the end of the last sync.
+  uint64_t syncedClock_ = 0;
   uint64_t stepsDone = 0;
   // Shapes replaced during a sync live until its end, while Bullet may still point at them.
   std::vector<std::unique_ptr<btCollisionShape>> retired_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -106,6 +107,47 @@ TEST_F(QueryTest, QueriesSeeObjectsWhereTheyAreNow) {
   ground.SetEnabled(false);
   EXPECT_FALSE(Physics::Raycast(Vec3(100, 5, 0), kDown));
 }
+
+// One query after another: whatever changed in between, the second sees it.
+struct ChangeCase {
+  const char* name;
+  void (*change)(BoxCollider& box, Transform& holder);
+  bool hitAfter;
+};
+
+class ChangeBetweenQueriesTest : public WorldTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeBetweenQueriesTest, TheNextQuerySeesIt) {
+  GameObject& holder = CreateGameObject("Holder");
+  GameObject& o = CreateGameObject("Box", &holder.transform());
+  BoxCollider& box = o.AddComponent<BoxCollider>(Vec3(4, 1, 4));
+  world.RunFrames(1);
+  ASSERT_TRUE(Physics::Raycast(Vec3(1, 5, 1), kDown));
+  ASSERT_TRUE(Physics::Raycast(Vec3(1, 5, 1), kDown));  // nothing changed: the same answer
+  GetParam().change(box, holder.transform());
+  EXPECT_EQ(Physics::Raycast(Vec3(1, 5, 1), kDown), GetParam().hitAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeBetweenQueriesTest,
+    ::testing::Values(
+        ChangeCase{"Nothing", [](BoxCollider&, Transform&) {}, true},
+        ChangeCase{"Moved", [](BoxCollider& b, Transform&) { b.transform().SetPosition(Vec3(50, 0, 0)); }, false},
+        ChangeCase{"ParentMoved", [](BoxCollider&, Transform& h) { h.SetPosition(Vec3(50, 0, 0)); }, false},
+        ChangeCase{"Turned", [](BoxCollider& b, Transform&) { b.transform().SetLocalEulerAngles(Vec3(0, 0, 90)); }, false},
+        ChangeCase{"Shrunk", [](BoxCollider& b, Transform&) { b.SetSize(Vec3(1, 1, 1)); }, false},
+        ChangeCase{"ScaledDown", [](BoxCollider&, Transform& h) { h.SetLocalScale(Vec3(0.2f)); }, false},
+        ChangeCase{"OffCentre", [](BoxCollider& b, Transform&) { b.SetCenter(Vec3(-10, 0, 0)); }, false},
+        ChangeCase{"NowATrigger", [](BoxCollider& b, Transform&) { b.SetIsTrigger(true); }, false},
+        ChangeCase{"IgnoresRaycasts", [](BoxCollider& b, Transform&) { b.gameObject().SetLayer(Layers::IgnoreRaycast); }, false},
+        ChangeCase{"Disabled", [](BoxCollider& b, Transform&) { b.SetEnabled(false); }, false},
+        ChangeCase{"ParentDeactivated", [](BoxCollider&, Transform& h) { h.gameObject().SetActive(false); }, false},
+        ChangeCase{"Reparented", [](BoxCollider& b, Transform&) {
+          GameObject& far = CreateGameObject("Far");
+          far.transform().SetPosition(Vec3(50, 0, 0));
+          b.transform().SetParent(&far.transform(), false);
+        }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, ZeroDirectionOrDistanceHitsNothing) {
   MakeGroundBox(0);
