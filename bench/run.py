@@ -28,7 +28,7 @@ FIGURES = [
     ("empty Update dispatch per component at 10,000 components", "core",
      "BM_EmptyUpdateDispatch/10000", lambda r: counter(r, "ns_per_call") * 1e9, 20.0, "ns"),
     ("routine resume", "core", "BM_RoutineResume/1000",
-     lambda r: counter(r, "ns_per_resume") * 1e9, None, "ns"),
+     lambda r: counter(r, "ns_per_resume") * 1e9, 25.0, "ns"),
 ]
 EXTRA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "figures.d")
 
@@ -47,9 +47,9 @@ def load_extra():
     return figures, commands
 
 
-def run_program(program, repetitions):
+def run_program(build, program, repetitions):
     """Every repetition's run of each benchmark of `program`, by benchmark name."""
-    exe = os.path.join(BUILD, "bench", program, "bench_" + program)
+    exe = os.path.join(build, "bench", program, "bench_" + program)
     cmd = ["taskset", "-c", "0", exe, "--benchmark_format=json",
            f"--benchmark_repetitions={repetitions}"]
     res = subprocess.run(cmd, capture_output=True, text=True, check=True)
@@ -76,22 +76,27 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repetitions", type=int, default=3)
     parser.add_argument("--only", default="", help="only figures whose label contains this")
+    parser.add_argument("--build-dir", default="",
+                        help="measure the programs already built in this folder (no build)")
     args = parser.parse_args()
-    subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True)
+    build = os.path.abspath(args.build_dir) if args.build_dir else BUILD
+    if not args.build_dir:
+        subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True)
     extra_figures, commands = load_extra()
     figures = [f for f in FIGURES + extra_figures if args.only in f[0]]
     results = {}
     print(f"{'figure':78} {'median':>14} {'min..max':>19} {'goal':>10} {'ratio':>7}")
     for label, program, bench, read, goal, unit in figures:
         if program not in results:
-            results[program] = run_program(program, args.repetitions)
+            results[program] = run_program(build, program, args.repetitions)
         runs = results[program].get(bench, [])
         values = [read(r) if callable(read) else read for r in runs]
         print_figure(label, [v for v in values if v is not None], goal, unit)
     for label, measure, goal, unit in commands:
         if args.only in label:
-            print_figure(label, measure(BUILD, args.repetitions), goal, unit)
+            print_figure(label, measure(build, args.repetitions), goal, unit)
     return 0
 
 

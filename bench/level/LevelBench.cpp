@@ -13,18 +13,34 @@
 // one core that dominates); it is skipped when no GL window can be had. Each frame is timed on its own; the figures are its median,
 // 99th percentile and mean, the 99th percentile as a share of a 16.7 ms frame, and the
 // process's peak resident memory (VmHWM) after the run.
+//
+// BM_LevelFromGrid goes the way a player does, headless: from the home page through PLAY, the
+// stadium and the bull side to the level grid, clicks the first level's button with a pointer
+// and runs frames until the level has drawn its first frame (the asynchronous load of
+// "m_game" behind the loading panel). Its figure is the time from the click to the end of that
+// frame with every frame paced to a 60 Hz display (a frame takes its work or 16.7 ms, whichever
+// is longer), beside the unpaced work and the number of frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/FrameStats.h"
+#include "content/audio/GameSounds.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/Scene.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SettingsStore.h"
+#include "game/services/DailyRewards.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -150,6 +166,103 @@ void BM_StadiumLevel50(benchmark::State& state, bool rendered, Driver driver) {
   }
 }
 
+// A press and release at the centre of the active object of that name, then one frame.
+bool Press(hs::World& world, const std::string& name) {
+  hs::GameObject* o = hs::FindGameObject(name);
+  const hs::RectTransform* rect = o ? o->GetComponent<hs::RectTransform>() : nullptr;
+  if (!rect) return false;
+  const hs::Rect r = rect->ScreenRect();
+  const hs::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  hs::UiSystem::Get().PointerDown(hs::kMousePointerId, centre);
+  hs::UiSystem::Get().PointerUp(hs::kMousePointerId, centre);
+  world.RunFrames(1);
+  return true;
+}
+
+struct GridRun {
+  std::string error;
+  double pacedMs = 0, workMs = 0;
+  int frames = 0;
+};
+
+GridRun LevelFromGrid() {
+  GridRun run;
+  hs::World world;
+  hs::UiSystem::Get().SetScreenSize(1280, 720);
+  world.LoadSceneNow(hs::content::kBootScene);
+  world.RunFrames(2);
+  if (hs::FindGameObject("PolicyPanel")) Press(world, "AcceptButton");
+  for (const char* button : {"PlayButton", "StadiumButton", "BullSideButton", "SelectButton"}) {
+    if (!Press(world, button)) {
+      run.error = std::string("no ") + button + " on the way to the level grid";
+      return run;
+    }
+  }
+  world.RunSeconds(0.3f);  // the buttons' scale-in
+  hs::GameObject* level = hs::FindGameObject("Level1");
+  const hs::RectTransform* rect = level ? level->GetComponent<hs::RectTransform>() : nullptr;
+  if (!rect) {
+    run.error = "no Level1 button in the level grid";
+    return run;
+  }
+  const hs::Rect r = rect->ScreenRect();
+  const hs::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  hs::UiSystem::Get().PointerDown(hs::kMousePointerId, centre);
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point click = Clock::now();
+  hs::UiSystem::Get().PointerUp(hs::kMousePointerId, centre);
+  bool inLevel = false;
+  while (run.frames < 600) {
+    const Clock::time_point start = Clock::now();
+    const bool levelFrame = inLevel;  // the scene switched at the end of the last frame
+    world.Step(world.frameTime);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    run.pacedMs += std::max(ms, kFrameMs);
+    ++run.frames;
+    if (levelFrame) break;
+    inLevel = hs::SceneManager::ActiveSceneName() == hs::content::kGameScene;
+  }
+  run.workMs = std::chrono::duration<double, std::milli>(Clock::now() - click).count();
+  if (!inLevel) run.error = "the level did not load from the grid";
+  return run;
+}
+
+void BM_LevelFromGrid(benchmark::State& state) {
+  hs::content::RegisterScenes();
+  hs::GameSounds::Get();  // as on a run with the sound cache in place
+  // A profile of its own; the first way in makes the level's navigation cache, as a player's
+  // first time does, and the second is measured.
+  char folder[] = "/tmp/hornstorm-bench-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no temporary data folder");
+    return;
+  }
+  hs::DataFolder::Set(folder);
+  hs::SettingsStore::OpenGlobal(folder);
+  // Today's daily reward already taken, so its panel does not open over the home page.
+  hs::SettingsStore::Global().SetInt("LastReward", 1);
+  hs::SettingsStore::Global().SetString("LastRewardTime",
+                                        hs::DailyRewards::FormatRoundTrip(std::time(nullptr)));
+  for (auto _ : state) {
+    GridRun run = LevelFromGrid();
+    if (run.error.empty()) run = LevelFromGrid();
+    if (!run.error.empty()) {
+      state.SkipWithError(run.error.c_str());
+      break;
+    }
+    state.SetIterationTime(run.pacedMs / 1000);
+    state.counters["paced_ms"] = run.pacedMs;
+    state.counters["work_ms"] = run.workMs;
+    state.counters["frames"] = run.frames;
+  }
+  hs::SettingsStore::SetGlobal(nullptr);
+  hs::DataFolder::Set({});
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+BENCHMARK(BM_LevelFromGrid)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StadiumLevel50, headless, false, Driver::None)
     ->Iterations(1)
     ->UseManualTime()
