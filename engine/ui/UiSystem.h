@@ -31,8 +31,7 @@ class UiSystem : public WorldSystem {
   void SetScreenSize(int width, int height);
   Vec2 screenSize() const { return screenSize_; }
 
-  // This frame's UI quads; built on first use in each frame, so a frame nobody draws (a
-  // headless one) builds none.
+  // This frame's UI quads; built on first use in each frame (or at the render pass).
   const DrawList2D& drawList();
   // Builds the list again now, whatever the frame.
   void BuildDrawList();
@@ -63,6 +62,7 @@ class UiSystem : public WorldSystem {
   void RemoveCanvas(Canvas& canvas);
 
   void AfterUpdate(float dt) override;
+  void Render() override;
 
  private:
   struct PointerState {
