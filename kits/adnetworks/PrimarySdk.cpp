@@ -31,10 +31,12 @@ Vec2 Anchor(AdPosition position) {
 GameObject& BuildBannerView(const AdNetwork* network, AdSize size, AdPosition position) {
   Canvas& canvas = CreateCanvas("AdBanner", network ? network->screenSortingOrder - 1 : 999);
   canvas.scaleMode = Canvas::ScaleMode::ConstantPixelSize;
-  // A fixed-size banner takes at most half the screen's width, so that on a narrow (portrait)
-  // window it still leaves the corners to the game's on-screen controls.
+  // A fixed-size ad keeps to a share of the screen's width: a strip at most 40 %, so that it
+  // stays between the game's on-screen controls in the bottom corners and under the end
+  // screen's buttons; a rectangle at most 19 %, the margin beside the game's centred cards.
+  const float share = size.height >= 150 ? 0.19f : 0.4f;
   canvas.constantScale =
-      size.width > 0 ? std::min(DeviceScale(), 0.5f * static_cast<float>(Screen::width()) /
+      size.width > 0 ? std::min(DeviceScale(), share * static_cast<float>(Screen::width()) /
                                                    static_cast<float>(size.width))
                      : DeviceScale();
   GameObject& root = canvas.gameObject();
