@@ -52,8 +52,8 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
                  "e.g. bull-stadium:0");
   bool autoplay = false, autoplayIdle = false, acceptExtraTime = false;
   app.add_flag("--autoplay", autoplay,
-               "Let the bot play the --level (a bull level, or a human one in the stadium or the "
-               "street) and print the result as one JSON line; "
+               "Let the bot play the --level (any arena, either side) and print the result as "
+               "one JSON line; "
                "exit 0 on a win, 1 otherwise");
   app.add_flag("--autoplay-idle", autoplayIdle,
                "As --autoplay, but the bot only presses play and then does nothing");
@@ -111,12 +111,9 @@ int ParseOptions(int argc, char** argv, RuntimeSettings& settings) {
     if (!settings.level) return Usage("--level: " + error);
   }
   if (autoplay || autoplayIdle) {
-    const bool playable = settings.level && (settings.level->side == CharacterType::Bull ||
-                                             settings.level->arena != Environment::Seesaw);
-    if (!playable) {
-      return Usage("--autoplay plays a bull level or a human one in the stadium or the street: "
-                   "add --level bull-stadium:N, bull-street:N, player-stadium:N or "
-                   "player-street:N");
+    if (!settings.level) {
+      return Usage("--autoplay plays a level: add --level, e.g. bull-stadium:N, player-street:N "
+                   "or player-seesaw:N");
     }
     AutoplaySettings bot;
     bot.idle = autoplayIdle;

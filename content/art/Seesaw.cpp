@@ -196,7 +196,7 @@ Model PlankModel(int k) {
   Model m;
   m.Add(Shape::Box, {{0, 0, 0}, {0, 0, 0}, {2 * kHalfLength, kPlankThickness, 0.62f}}, board);
   // Stripes across, so the tilt reads from afar.
-  for (float x : {-2.4f, -1.2f, 1.2f, 2.4f}) {
+  for (float x : {-2.8f, -1.4f, 1.4f, 2.8f}) {
     m.Add(Shape::Box, {{x, 0.005f, 0}, {0, 0, 0}, {0.18f, kPlankThickness, 0.64f}},
           Palette::kWhite);
   }
@@ -222,8 +222,9 @@ Model DrumModel() {
   Model m;
   const float r = kPivotHeight;
   m.Add(Shape::Cylinder, {{0, 0, 0}, {90, 0, 0}, {2 * r, 0.8f, 2 * r}}, kDrumRed);
-  for (float z : {-0.42f, 0.42f}) {
-    m.Add(Shape::Cylinder, {{0, 0, z}, {90, 0, 0}, {2 * r + 0.04f, 0.08f, 2 * r + 0.04f}},
+  // White bands round the drum, inside its red caps.
+  for (float z : {-0.25f, 0.25f}) {
+    m.Add(Shape::Cylinder, {{0, 0, z}, {90, 0, 0}, {2 * r + 0.04f, 0.1f, 2 * r + 0.04f}},
           Palette::kBarrierWhite);
   }
   m.Add(Shape::Cylinder, {{0, 0, 0}, {90, 0, 0}, {0.6f * r, 0.84f, 0.6f * r}},
@@ -369,7 +370,10 @@ SeesawArena BuildSeesawArena(Transform* parent) {
     // The drum is in the way of bulls and the navigation mesh; the plank is above them.
     GameObject& block = CreateGameObject("DrumCollider", &plank.transform());
     block.AddComponent<BoxCollider>(Vec3(2 * kPivotHeight * 0.8f, 2 * kPivotHeight * 0.8f, 0.8f));
-    block.AddComponent<NavMeshSource>(Vec3(2 * kPivotHeight, 2 * kPivotHeight, 1.0f), false);
+    // Bulls keep well off the plank between its riders: passing along it would take a bull
+    // under a rider it is not going for.
+    block.AddComponent<NavMeshSource>(Vec3(2 * (kSeatOffset - 0.7f), 2 * kPivotHeight, 2.4f),
+                                      false);
     auto& lever = plank.AddComponent<Animator>();
     lever.rig = Animator::Rig::Lever;
     lever.body = &plank;

@@ -32,8 +32,8 @@ inline constexpr Vec3 kPivots[kSeesaws] = {{-6, 0, 4}, {6, 0, 4}, {-6, 0, 15}, {
 // The pivot's height, the plank's half length and how far from the pivot a rider sits: the
 // raised end lifts its rider over a bull's head, the lowered one brings it within reach.
 inline constexpr float kPivotHeight = 1.2f;
-inline constexpr float kHalfLength = 3.6f;
-inline constexpr float kSeatOffset = 3.2f;
+inline constexpr float kHalfLength = 4.3f;
+inline constexpr float kSeatOffset = 4.0f;
 inline constexpr float kTiltDegrees = 15;
 inline constexpr float kPlankThickness = 0.14f;
 inline constexpr char kEnv[] = "SeesawEnv";

@@ -5,10 +5,12 @@
 // refers to exists by then.
 #include "content/art/Arenas.h"
 #include "content/art/ArtPrefabs.h"
+#include "content/art/Seesaw.h"
 #include "content/art/Teams.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SeesawHud.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -138,6 +140,7 @@ void BuildArena(GameManager& gm) {
   gm.stadiumEnv = stadium.root;
   for (GameObject* gift : stadium.gifts) gm.gifts.emplace_back(gift);
   gm.endPointStadium = &art::BuildCheckpointMarker("EndPointStadium", &stadium.root->transform());
+  if (environment == Environment::Seesaw) gm.seesawEnv = art::BuildSeesawArena().root;
 }
 
 // What one of the scene's particle effects looks like.
@@ -265,6 +268,7 @@ void BuildGameplayPanel(RectTransform& root, Hud& h) {
 
   MakeButton("PauseButton", panel, kTopRight, {110, 110}, {-30, -20}, "II",
              Call(h.ref, &GameManager::Pause), Palette::kButtonQuiet, Size::kHeading);
+  BuildSeesawControls(panel);
   panel.gameObject().SetActive(false);
 }
 
@@ -554,6 +558,7 @@ void BuildGame(Scene&) {
   BuildGameplayPanel(root, h);
   BuildMinimap(root, h);
   BuildControls(root, h);
+  gm.disableInputPanel = &BuildFollowViewPanel(root);
   BuildInstructions(root, h);
   BuildPause(root, h);
   BuildMissionComplete(root, h);

@@ -128,6 +128,20 @@ void AnimatorIK::AlertInvoked() {
 
 // --- struck ----------------------------------------------------------------------------------
 
+bool AnimatorIK::Throw(GameObject& rider, Vec3 force) {
+  Transform& t = rider.transform();
+  t.SetParent(nullptr, true);
+  Vec3 facing = t.forward();
+  facing.y = 0;
+  t.SetRotation(LookRotation(glm::length(facing) > 1e-4f ? glm::normalize(facing) : kForward));
+  Rigidbody* body = rider.GetComponent<Rigidbody>();
+  if (!body) return false;
+  body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  body->SetDrag(1);
+  body->AddForce(force, ForceMode::Force);
+  return true;
+}
+
 void AnimatorIK::Hit() {
   if (isDead) return;
   if (SoundManager* sm = SoundManager::instance.Get()) sm->PlayDeathCry(ToInt(gender));

@@ -46,10 +46,12 @@ class AnimatorIK : public Component, public HeadHitReceiver {
   bool ikActive = true;
 
   // The body's box while seated (human side), on the bull side (tall enough to be struck
-  // at either end of the plank), and once struck (lying down), in the rider's own space.
+  // at either end of the plank), and once struck, in the rider's own space. The struck
+  // figure falls by turning the rider's whole object onto its back, so the lying box runs
+  // head to feet along the object's own up axis, which then lies along the ground.
   Vec3 seatedCenter{0, 0.6f, 0}, seatedSize{0.6f, 0.6f, 0.6f};
   Vec3 bullSideCenter{0, 0.1f, 0}, bullSideSize{0.9f, 3.6f, 1.0f};
-  Vec3 lyingCenter{0, 0, 0}, lyingSize{0.6f, 0.35f, 1.9f};
+  Vec3 lyingCenter{0, 0, 0}, lyingSize{0.6f, 1.9f, 0.35f};
 
   static constexpr float kAlertDelay = 1.5f;
   static constexpr float kFirstLegArrival = 1;
@@ -67,6 +69,12 @@ class AnimatorIK : public Component, public HeadHitReceiver {
 
   // Running for the way out (alerted, not struck).
   bool isFleeing() const;
+
+  // Throws a struck rider off its plank: detached, stood level (only its heading kept) and
+  // pushed. Its body may slide and drop but not tumble: the animator's fall turns it onto
+  // its back, and physics turning it as well would fight that. False when `rider` has no
+  // Rigidbody.
+  static bool Throw(GameObject& rider, Vec3 force);
 
   void Start() override;
   void Update() override;

@@ -13,6 +13,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/actors/AnimatorIK.h"
 #include "game/actors/HeadHitReceiver.h"
 #include "game/controls/SteeringInput.h"
 #include "game/core/StaticObjects.h"
@@ -241,16 +242,9 @@ void CharacterControl::HitEffect(const ContactPoint& contact) {
 
 void CharacterControl::InvokeForce() {
   GameObject* rider = thrownRider.Get();
-  if (!rider) return;
-  rider->transform().SetParent(nullptr, true);
-  Rigidbody* body = rider->GetComponent<Rigidbody>();
-  if (!body) {
+  if (rider && !AnimatorIK::Throw(*rider, forceDirection * kRiderForce)) {
     Log::Warning("CharacterControl: seesaw rider '{}' has no Rigidbody to throw", rider->name());
-    return;
   }
-  body->SetConstraints(RigidbodyConstraints::None);
-  body->SetDrag(1);
-  body->AddForce(forceDirection * kRiderForce, ForceMode::Force);
 }
 
 void CharacterControl::Explode() {

@@ -13,6 +13,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/actors/AnimatorIK.h"
 #include "game/actors/HeadHitReceiver.h"
 #include "game/core/StaticObjects.h"
 #include "game/play/GameManager.h"
@@ -171,14 +172,7 @@ void SeesawTour::StrikeRider(GameObject& other, const Collision& collision) {
 }
 
 void SeesawTour::InvokeForce() {
-  GameObject* rider = struckRider.Get();
-  if (!rider) return;
-  rider->transform().SetParent(nullptr, true);
-  if (auto* body = rider->GetComponent<Rigidbody>()) {
-    body->SetConstraints(RigidbodyConstraints::None);
-    body->SetDrag(1);
-    body->AddForce(forceDirection * kRiderForce, ForceMode::Force);
-  }
+  if (GameObject* rider = struckRider.Get()) AnimatorIK::Throw(*rider, forceDirection * kRiderForce);
 }
 
 void SeesawTour::InvokeFail() {

@@ -15,10 +15,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/CharacterControl.h"
+#include "game/actors/AnimatorIK.h"
 #include "game/actors/HumanController.h"
 #include "game/actors/HumanPlayer.h"
 #include "game/play/GameManager.h"
 #include "game/play/ModeSetup.h"
+#include "game/play/SeesawHandler.h"
+#include "game/setups/SeesawControls.h"
 #include "kits/adnetworks/AdScreen.h"
 #include "kits/touchcontrols/TouchControls.h"
 
@@ -69,6 +72,13 @@ constexpr float kAttackGap = 1.0f;
 constexpr float kAttackBearing = 12;
 constexpr float kAttackCooldown = 1.2f;
 constexpr float kAttackFleeing = 1.0f;  // m/s away from the bull
+
+// The seesaw: a rider counts as lifted this far up; the bull is clear of a plank's other end
+// once this far from the spot under it.
+constexpr float kLiftedDegrees = 14.5f;
+constexpr float kSeesawClearance = 2.0f;
+// A plank end the bull comes this close to is kept up even when the bull is after another.
+constexpr float kSeesawDanger = 7.0f;
 
 // A pressed button that the level does not answer within this many tries is given up on.
 constexpr int kExtraTimeTries = 3;
@@ -129,6 +139,42 @@ float FreeDistance(const CharacterControl& bull, Vec3 origin, Vec3 direction, fl
     travelled += hit.distance + kPassOwnCollider;
   }
   return std::min(travelled, reach);
+}
+
+// What the bull may knock down now: people standing, and seesaw riders in play not yet struck.
+std::vector<GameObject*> Quarries() {
+  std::vector<GameObject*> out;
+  for (HumanController* p : EnabledObjectsOfType<HumanController>()) {
+    if (!p->isDead() && p->enabled()) out.push_back(&p->gameObject());
+  }
+  for (AnimatorIK* r : FindObjectsOfType<AnimatorIK>()) {
+    if (!r->isDead && r->gameObject().activeInHierarchy()) out.push_back(&r->gameObject());
+  }
+  return out;
+}
+
+bool StillQuarry(const GameObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  if (const auto* p = o.GetComponent<HumanController>()) return !p->isDead() && p->enabled();
+  if (const auto* r = o.GetComponent<AnimatorIK>()) return !r->isDead;
+  return false;
+}
+
+// A seesaw rider running for the way out.
+bool Runner(const GameObject& o) {
+  const auto* r = o.GetComponent<AnimatorIK>();
+  return r && r->isFleeing();
+}
+
+Vec3 GroundVelocity(const GameObject& o) {
+  const NavAgent* agent = o.GetComponent<NavAgent>();
+  return agent && agent->enabled() ? Flat(agent->velocity()) : Vec3(0);
+}
+
+// A plank's tilt in degrees, read from its turn (positive lifts its +x end).
+float Tilt(const GameObject& plank) {
+  const Vec3 x = plank.transform().localRotation() * kRight;
+  return glm::degrees(std::atan2(x.y, x.x));
 }
 
 }  // namespace
@@ -234,9 +280,12 @@ void AutoplayBot::Play(GameManager& gm) {
       phase_ = Phase::Deciding;
     }
   }
-  if (gm.currentCharacterType == CharacterType::Player &&
-      gm.currentEnvironment != Environment::Seesaw) {
-    PlayHuman(gm);
+  if (gm.currentCharacterType == CharacterType::Player) {
+    if (gm.currentEnvironment != Environment::Seesaw) {
+      PlayHuman(gm);
+    } else if (phase_ == Phase::Playing && !settings.idle) {
+      PilotSeesaw(gm);
+    }
     return;
   }
   CharacterControl* bull =
@@ -280,6 +329,9 @@ void AutoplayBot::ReleaseHumanControls() {
   sprintHeld_ = false;
   if (jumpHeld_ && World::TryCurrent()) TouchControls::SetKey(Key::Space, false);
   jumpHeld_ = false;
+  if (World::TryCurrent()) {
+    for (int k = 0; k < static_cast<int>(heldControls_.size()); ++k) HoldControl(k, nullptr);
+  }
 }
 
 bool AutoplayBot::AnswerExtraTime(GameManager& gm) {
@@ -330,7 +382,7 @@ void AutoplayBot::OnDisable() {
 // --- driving the bull ------------------------------------------------------------------------
 
 void AutoplayBot::Drive(GameManager& gm, CharacterControl& bull) {
-  HumanController* person = ChooseTarget(bull);
+  GameObject* person = ChooseTarget(bull);
   // A turn begun for someone else is not finished for this one.
   if (person != target_.Get()) turningAround_ = false;
   target_ = person;
@@ -360,37 +412,36 @@ void AutoplayBot::Drive(GameManager& gm, CharacterControl& bull) {
   }
 }
 
-HumanController* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
+GameObject* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
   const Transform& b = bull.transform();
   const float speed = std::max(bull.forwardSpeed, 1.0f);
   const float turnRate = glm::radians(std::max(bull.rotateSpeed, 1.0f));
   // Seconds to get there: the run plus the turn to face them.
-  auto reachTime = [&](const HumanController& p) {
+  auto reachTime = [&](const GameObject& p) {
     const Vec3 to = Flat(p.transform().position() - b.position());
     return glm::length(to) / speed +
            std::abs(glm::radians(BearingTo(b, p.transform().position()))) / turnRate;
   };
   // On a course with a finish line, whoever would cross it before the bull could get there
-  // with time to spare comes first.
+  // with time to spare comes first; on the seesaw, whoever runs for the way out.
   const GameObject* finish = level_ && Shown(level_->finishLine) ? level_->finishLine.Get() : nullptr;
-  auto slack = [&](const HumanController& p) {
-    const NavAgent* agent = p.agent.Get();
-    const float runSpeed = std::max(agent ? glm::length(Flat(agent->velocity())) : 0.0f, 0.5f);
+  auto slack = [&](const GameObject& p) {
+    if (Runner(p)) return -1e6f + reachTime(p);
+    if (!finish) return 1e9f;
+    const float runSpeed = std::max(glm::length(GroundVelocity(p)), 0.5f);
     const float left = std::abs(glm::dot(finish->transform().position() - p.transform().position(),
                                           FlatForward(finish->transform())));
     return left / runSpeed - reachTime(p);
   };
-  HumanController* best = nullptr;
-  HumanController* urgent = nullptr;
+  GameObject* best = nullptr;
+  GameObject* urgent = nullptr;
   float bestTime = 0, urgentSlack = 0;
-  for (HumanController* p : EnabledObjectsOfType<HumanController>()) {
-    if (p->isDead() || !p->enabled()) continue;
+  for (GameObject* p : Quarries()) {
     const float t = reachTime(*p);
     if (!best || t < bestTime) {
       best = p;
       bestTime = t;
     }
-    if (!finish) continue;
     const float s = slack(*p);
     if (s < kUrgentSlack && (!urgent || s < urgentSlack)) {
       urgent = p;
@@ -398,18 +449,17 @@ HumanController* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
     }
   }
   if (urgent) return urgent;
-  HumanController* current = target_.Get();
-  if (best && current && current != best && !current->isDead() && current->enabled() &&
-      current->gameObject().activeInHierarchy() && reachTime(*current) <= bestTime * kSwitchMargin)
+  GameObject* current = target_.Get();
+  if (best && current && current != best && StillQuarry(*current) &&
+      reachTime(*current) <= bestTime * kSwitchMargin)
     return current;
   return best;
 }
 
-Vec3 AutoplayBot::AimPoint(const CharacterControl& bull, HumanController& person) const {
+Vec3 AutoplayBot::AimPoint(const CharacterControl& bull, GameObject& person) const {
   const Vec3 head = bull.transform().position() + FlatForward(bull.transform()) * kHeadReach;
   const Vec3 at = person.transform().position();
-  const NavAgent* agent = person.agent.Get();
-  const Vec3 velocity = agent ? Flat(agent->velocity()) : Vec3(0);
+  const Vec3 velocity = GroundVelocity(person);
   const float speed = std::max(bull.forwardSpeed, 1.0f);
   // Where they will be when the head gets there, worked out twice to settle.
   float lead = glm::length(Flat(at - head)) / speed;
@@ -499,14 +549,13 @@ bool AutoplayBot::Stuck(const CharacterControl& bull, const StickCommand& comman
   return true;
 }
 
-bool AutoplayBot::LinedUpToHit(const CharacterControl& bull, HumanController& person) const {
+bool AutoplayBot::LinedUpToHit(const CharacterControl& bull, GameObject& person) const {
   const Transform& b = bull.transform();
   const Vec3 head = b.position() + FlatForward(b) * kHeadReach;
   const Vec3 at = person.transform().position();
   const float gap = glm::length(Flat(at - head)) - kPersonRadius;
   // A charge brakes the bull to a halt: against someone running away it only lets them go.
-  const NavAgent* agent = person.agent.Get();
-  const float away = agent ? glm::dot(Flat(agent->velocity()), FlatForward(b)) : 0.0f;
+  const float away = glm::dot(GroundVelocity(person), FlatForward(b));
   return gap < kAttackGap && away < kAttackFleeing && std::abs(BearingTo(b, at)) < kAttackBearing;
 }
 
@@ -523,6 +572,82 @@ void AutoplayBot::ReleaseStick() {
   TouchControls::ClearAxis("Horizontal");
   TouchControls::ClearAxis("Vertical");
   stickSet_ = false;
+}
+
+// --- the seesaw's controls -------------------------------------------------------------------
+
+void AutoplayBot::PilotSeesaw(GameManager& gm) {
+  const SeesawHandler* handler = SeesawHandler::instance.Get();
+  if (!handler || !gm.gameplayPanel) return;
+  heldControls_.resize(handler->rotaotrs.size());
+  // The rider the bull is coming for: its control prompts, or shows the tutorial's hint.
+  int threatened = -1;
+  bool hinted = false;
+  std::vector<GameObject*> controls(handler->players.size(), nullptr);
+  for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+    GameObject* control = FindActive(*gm.gameplayPanel, "SeesawButton" + std::to_string(i));
+    controls[static_cast<size_t>(i)] = control;
+    if (!control) continue;
+    const auto* prompt = control->GetComponent<SeesawPrompt>();
+    const bool hint = control->transform().childCount() > 1 &&
+                      control->transform().GetChild(1)->gameObject().activeInHierarchy();
+    if (hint || (prompt && prompt->enabled())) {
+      threatened = i;
+      hinted = hinted || hint;
+    }
+  }
+  const GameObject* bull = gm.aiBullsInLevel.empty() ? nullptr : gm.aiBullsInLevel[0].Get();
+  auto distanceToSpot = [&](int rider) {
+    const GameObject* spot = handler->ApproachPoint(rider);
+    if (!bull || !spot) return 1e9f;
+    return glm::length(Flat(bull->transform().position() - spot->transform().position()));
+  };
+  for (int k = 0; k < static_cast<int>(heldControls_.size()); ++k) {
+    const GameObject* plank = handler->rotaotrs[static_cast<size_t>(k)].Get();
+    if (!plank || !plank->activeInHierarchy()) {
+      HoldControl(k, nullptr);
+      continue;
+    }
+    // The rider to keep up: the one the bull is coming for, else whichever end of this plank
+    // the bull passes close to on its way (it strikes any rider left down in its path).
+    int up = -1;
+    const float nearA = distanceToSpot(2 * k), nearB = distanceToSpot(2 * k + 1);
+    if (threatened >= 0 && threatened / 2 == k) {
+      up = threatened;
+    } else if (std::min(nearA, nearB) < kSeesawDanger) {
+      up = nearA < nearB ? 2 * k : 2 * k + 1;
+    }
+    GameObject* want = nullptr;
+    if (up >= 0) {
+      const float lift = up % 2 == 0 ? -1.0f : 1.0f;
+      const bool lifted = lift * Tilt(*plank) >= kLiftedDegrees;
+      // The other end comes down as this one rises: never onto the bull still under it.
+      const bool clear = distanceToSpot(up ^ 1) > kSeesawClearance;
+      const bool hint = hinted && up == threatened;
+      if (hint || (!lifted && clear)) want = controls[static_cast<size_t>(up)];
+    }
+    // The tutorial's pause ends with a press: one held from before is let go first.
+    if (hinted && want && heldControls_[static_cast<size_t>(k)].Get() == want) want = nullptr;
+    HoldControl(k, want);
+  }
+}
+
+void AutoplayBot::HoldControl(int seesaw, GameObject* button) {
+  if (seesaw < 0 || seesaw >= static_cast<int>(heldControls_.size())) return;
+  Ref<GameObject>& held = heldControls_[static_cast<size_t>(seesaw)];
+  if (held.Get() == button) return;
+  const int pointer = kPointerId + 1 + seesaw;
+  UiSystem& ui = UiSystem::Get();
+  if (ui.IsPointerDown(pointer)) ui.PointerUp(pointer, {0, 0});
+  held = {};
+  if (!button) return;
+  const RectTransform* rect = button->GetComponent<RectTransform>();
+  if (!rect) return;
+  const Rect r = rect->ScreenRect();
+  const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  if (!IsSelfOrBelow(ui.Raycast(centre), *button)) return;
+  ui.PointerDown(pointer, centre);
+  held = button;
 }
 
 // --- pressing buttons ------------------------------------------------------------------------

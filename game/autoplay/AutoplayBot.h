@@ -18,10 +18,17 @@
 // key as HumanRunner decides (HumanRunner.h); the stick is turned into the camera's frame, as
 // a person holding it sees the level. Idle, it sits through the fly and only presses PLAY.
 //
+// On the seesaw's bull side the riders are the people: a runner for the way out comes first.
+// On its human side the bot watches which rider's control prompts (the bull is coming for
+// that one) and holds that control until the rider is lifted all the way, waiting while the
+// bull still stands under the other end of the same plank; a tutorial hint is answered by
+// holding the control it points at.
+//
 // It lives across scene loads (put its object in DontDestroyOnLoad when the level is reached
 // through other scenes) and finds the level through GameManager::instance. Once the level is
 // decided it lets go of every control and reports `result()`.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -78,8 +85,8 @@ class AutoplayBot : public Component {
 
   bool finished() const { return phase_ == Phase::Done; }
   const AutoplayResult& result() const { return result_; }
-  // The person being chased this frame (empty when none).
-  const Ref<HumanController>& target() const { return target_; }
+  // The person (or seesaw rider) being chased this frame (empty when none).
+  const Ref<GameObject>& target() const { return target_; }
   // The stick as the bot last set it (zero while it lets go).
   StickCommand stick() const { return stick_; }
 
@@ -102,13 +109,16 @@ class AutoplayBot : public Component {
   void ReleaseHumanControls();
 
   void Drive(GameManager& gm, CharacterControl& bull);
-  HumanController* ChooseTarget(const CharacterControl& bull) const;
-  Vec3 AimPoint(const CharacterControl& bull, HumanController& person) const;
+  GameObject* ChooseTarget(const CharacterControl& bull) const;
+  Vec3 AimPoint(const CharacterControl& bull, GameObject& person) const;
   StickCommand SteerTo(const CharacterControl& bull, Vec3 aim);
   // `aim`, or, when something stands in the way there, a point in the nearest open direction.
   Vec3 ClearWay(const CharacterControl& bull, Vec3 aim);
   bool Stuck(const CharacterControl& bull, const StickCommand& command);
-  bool LinedUpToHit(const CharacterControl& bull, HumanController& person) const;
+  bool LinedUpToHit(const CharacterControl& bull, GameObject& person) const;
+  // The seesaw's human side: the plank controls held and let go through the bot's pointers.
+  void PilotSeesaw(GameManager& gm);
+  void HoldControl(int seesaw, GameObject* button);
   void SetStick(StickCommand command);
   void ReleaseStick();
 
@@ -120,7 +130,8 @@ class AutoplayBot : public Component {
   Phase phase_ = Phase::WaitLevel;
   AutoplayResult result_;
   Ref<GameManager> level_;
-  Ref<HumanController> target_;
+  Ref<GameObject> target_;
+  std::vector<Ref<GameObject>> heldControls_;  // per seesaw: the control a pointer holds
   double phaseStartedAt_ = -1;  // unscaled
   float playSeconds_ = 0;      // scaled, since play started
   bool decidedTimeKept_ = false;

@@ -2,6 +2,7 @@
 
 #include "game/play/ModeSetup.h"
 #include "game/setups/BullSetups.h"
+#include "game/setups/SeesawSetups.h"
 #include "game/setups/StadiumPlayerSetup.h"
 #include "game/setups/StreetPlayerSetup.h"
 
@@ -13,6 +14,8 @@ void RegisterLevelSetups() {
   ModeSetups::Register<StreetBullSetup>(Environment::Street, CharacterType::Bull);
   ModeSetups::Register<StadiumPlayerSetup>(Environment::Stadium, CharacterType::Player);
   ModeSetups::Register<StreetPlayerSetup>(Environment::Street, CharacterType::Player);
+  ModeSetups::Register<SeesawBullSetup>(Environment::Seesaw, CharacterType::Bull);
+  ModeSetups::Register<SeesawPlayerSetup>(Environment::Seesaw, CharacterType::Player);
 }
 
 }  // namespace hs

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -382,13 +381,6 @@ void SeesawPlayerSetup::PromptButton(GameManager&, int point, bool prompting) {
   if (!prompting) {
     if (auto* image = button->GetComponent<UiImage>()) image->color = Vec4(1);
   }
-}
-
-void RegisterSeesawSetups() {
-  ModeSetups::Register(Environment::Seesaw, CharacterType::Bull,
-                       [] { return std::make_unique<SeesawBullSetup>(); });
-  ModeSetups::Register(Environment::Seesaw, CharacterType::Player,
-                       [] { return std::make_unique<SeesawPlayerSetup>(); });
 }
 
 }  // namespace hs

@@ -108,7 +108,4 @@ class SeesawPlayerSetup final : public ModeSetup, public SeesawLevel {
   bool tutorialPaused_ = false;
 };
 
-// Registers both for the seesaw (repeating it is harmless).
-void RegisterSeesawSetups();
-
 }  // namespace hs

@@ -6,6 +6,7 @@
 
 #include "content/art/ArenaLayout.h"
 #include "content/art/ArtPrefabs.h"
+#include "content/art/Seesaw.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
 #include "game/core/LevelLoader.h"
@@ -246,6 +247,35 @@ TEST_F(HumanLevelPlaces, StreetPosesStayOnTheStreetWithTheBullsAheadShortOfTheFi
       EXPECT_LT(b.position.z, finishZ - 10) << "a bull stands clear of the finish line";
       EXPECT_GT(Clearance(b.position, props), 1.5f);
     }
+  }
+}
+
+// The seesaw's levels on both sides: every rider in play exists in the set piece, the first
+// bull level and the tutorial keep to the first plank (the tutorial's pause is lifted only by
+// plank 1's control), and the levels get harder: never fewer riders, and the bull side has
+// less time for each rider, the human side more time to survive.
+TEST(LevelFiles, SeesawLevelsStayOnTheSetPieceAndGetHarder) {
+  const LevelSet levels = LoadAll();
+  const auto& bull = levels.Of<SeesawBullLevelInfo>();
+  const auto& human = levels.Of<SeesawPlayerLevelInfo>();
+  ASSERT_EQ(bull.size(), size_t(LevelCounts::kOther));
+  ASSERT_EQ(human.size(), size_t(LevelCounts::kOther));
+  EXPECT_LE(human[0].noOfPlayers, 2) << "the tutorial resumes through plank 1 alone";
+  EXPECT_LE(bull[0].noOfPlayers, 2);
+  for (size_t i = 0; i < bull.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "level " << i);
+    for (const int riders : {bull[i].noOfPlayers, human[i].noOfPlayers}) {
+      EXPECT_GE(riders, 2) << "a computer bull tours from one rider to another";
+      EXPECT_LE(riders, art::SeesawLayout::kRiders);
+      EXPECT_EQ(riders % 2, 0) << "both ends of every plank in play are ridden";
+    }
+    EXPECT_NE(Prefabs::Find(human[i].bull), nullptr) << human[i].bull;
+    if (i == 0) continue;
+    EXPECT_GE(bull[i].noOfPlayers, bull[i - 1].noOfPlayers);
+    EXPECT_GE(human[i].noOfPlayers, human[i - 1].noOfPlayers);
+    EXPECT_LT(float(bull[i].levelTime) / float(bull[i].noOfPlayers),
+              float(bull[i - 1].levelTime) / float(bull[i - 1].noOfPlayers));
+    EXPECT_GT(human[i].levelTime, human[i - 1].levelTime);
   }
 }
 

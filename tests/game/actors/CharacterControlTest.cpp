@@ -420,7 +420,8 @@ TEST_F(BullInSpace, ASeesawRiderIsKnockedOffAndThrownAwayFromTheBull) {
 
   world.RunFrames(4);
   EXPECT_EQ(rider.transform().parent(), nullptr);
-  EXPECT_EQ(body.constraints(), RigidbodyConstraints::None);
+  // Free to fly and drop, not to tumble: the rider's own fall turns it onto its back.
+  EXPECT_EQ(body.constraints(), RigidbodyConstraints::FreezeRotation);
   EXPECT_FLOAT_EQ(body.drag(), 1);
   EXPECT_GT(body.velocity().z, 0.5f) << "pushed on, away from the bull";
   EXPECT_EQ(profile().GetCoins(), 100);
