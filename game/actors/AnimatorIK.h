@@ -60,6 +60,7 @@ class AnimatorIK : public Component, public HeadHitReceiver {
   static constexpr float kRunSpeed = 10;
 
   void Hit() override;
+  bool struck() const override { return isDead; }
   void Alert();
   // Runs only as the delayed call "AlertInvoked".
   void AlertInvoked();

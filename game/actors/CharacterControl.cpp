@@ -194,6 +194,11 @@ void CharacterControl::OnCollisionEnter(const Collision& collision) {
 }
 
 void CharacterControl::KnockDown(GameObject& other, const ContactPoint& contact) {
+  // The collider struck may be one of a seesaw rider's parts; the rider is whoever takes the
+  // hit, and a rider struck already is not knocked down (nor counted) again.
+  const bool seesaw = other.CompareTag(StaticObjects::Seesaw);
+  HeadHitReceiver* rider = seesaw ? other.GetComponentInParent<HeadHitReceiver>() : nullptr;
+  if (rider && rider->struck()) return;
   // Counts even while stopped: a charge that carries into a crowd knocks down everyone.
   HitEffect(contact);
   PlayClip(&SoundManager::bullHitClip);
@@ -203,10 +208,8 @@ void CharacterControl::KnockDown(GameObject& other, const ContactPoint& contact)
   StartRoutine(WalkAgain(false));
   if (SoundManager* sm = SoundManager::instance.Get()) sm->CrowdCheer();
   if (gm) gm->CivilianKill();
-  if (!other.CompareTag(StaticObjects::Seesaw)) return;
+  if (!seesaw) return;
 
-  // The collider struck may be one of the rider's parts; the rider is whoever takes the hit.
-  auto* rider = other.GetComponentInParent<HeadHitReceiver>();
   auto* riderComponent = dynamic_cast<Component*>(rider);
   GameObject& thrown = riderComponent ? riderComponent->gameObject() : other;
   thrownRider = thrown;

@@ -10,6 +10,9 @@ class HeadHitReceiver {
  public:
   virtual ~HeadHitReceiver() = default;
   virtual void Hit() = 0;
+  // Struck already: a rider has several colliders (its body, the one it runs with), and two
+  // of them can meet the head in one step; only the first strike counts.
+  virtual bool struck() const = 0;
 };
 
 }  // namespace hs

@@ -149,6 +149,8 @@ void SeesawTour::OnCollisionEnter(const Collision& collision) {
 }
 
 void SeesawTour::StrikeRider(GameObject& other, const Collision& collision) {
+  auto* rider = other.GetComponentInParent<HeadHitReceiver>();
+  if (rider && rider->struck()) return;
   Log::Info("SeesawTour: hit rider '{}'", other.name());
   GameManager* gm = GameManager::instance.Get();
   if (gm) gm->canControl = false;
@@ -159,7 +161,6 @@ void SeesawTour::StrikeRider(GameObject& other, const Collision& collision) {
     agent->speed = 0;
     agent->SetEnabled(false);
   }
-  auto* rider = other.GetComponentInParent<HeadHitReceiver>();
   auto* riderComponent = dynamic_cast<Component*>(rider);
   GameObject& struck = riderComponent ? riderComponent->gameObject() : other;
   struckRider = struck;

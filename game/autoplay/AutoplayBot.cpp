@@ -14,8 +14,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/actors/CharacterControl.h"
 #include "game/actors/AnimatorIK.h"
+#include "game/actors/CharacterControl.h"
 #include "game/actors/HumanController.h"
 #include "game/actors/HumanPlayer.h"
 #include "game/play/GameManager.h"
@@ -160,10 +160,15 @@ bool StillQuarry(const GameObject& o) {
   return false;
 }
 
-// A seesaw rider running for the way out.
+// A seesaw rider running for the way out, or about to: its partner on the plank is struck,
+// and from the second level on that sends it running in a moment. Going for it at once
+// catches it still seated or just off the plank; anyone else first lets it get away.
 bool Runner(const GameObject& o) {
   const auto* r = o.GetComponent<AnimatorIK>();
-  return r && r->isFleeing();
+  if (!r || r->isDead) return false;
+  if (r->isFleeing()) return true;
+  const auto* partner = r->connectedPlayer ? r->connectedPlayer->GetComponent<AnimatorIK>() : nullptr;
+  return partner && partner->isDead;
 }
 
 Vec3 GroundVelocity(const GameObject& o) {
@@ -283,7 +288,9 @@ void AutoplayBot::Play(GameManager& gm) {
   if (gm.currentCharacterType == CharacterType::Player) {
     if (gm.currentEnvironment != Environment::Seesaw) {
       PlayHuman(gm);
-    } else if (phase_ == Phase::Playing && !settings.idle) {
+    } else if (phase_ == Phase::Playing && settings.idle) {
+      TapTutorialHint(gm);
+    } else if (phase_ == Phase::Playing) {
       PilotSeesaw(gm);
     }
     return;
@@ -629,6 +636,23 @@ void AutoplayBot::PilotSeesaw(GameManager& gm) {
     // The tutorial's pause ends with a press: one held from before is let go first.
     if (hinted && want && heldControls_[static_cast<size_t>(k)].Get() == want) want = nullptr;
     HoldControl(k, want);
+  }
+}
+
+void AutoplayBot::TapTutorialHint(GameManager& gm) {
+  const SeesawHandler* handler = SeesawHandler::instance.Get();
+  if (!handler || !gm.gameplayPanel) return;
+  heldControls_.resize(handler->rotaotrs.size());
+  // Down while the hint shows, up once the press has lifted it.
+  for (int k = 0; k < static_cast<int>(heldControls_.size()); ++k) {
+    GameObject* hinted = nullptr;
+    for (int i = 2 * k; i < 2 * k + 2 && !hinted; ++i) {
+      GameObject* control = FindActive(*gm.gameplayPanel, "SeesawButton" + std::to_string(i));
+      if (control && control->transform().childCount() > 1 &&
+          control->transform().GetChild(1)->gameObject().activeInHierarchy())
+        hinted = control;
+    }
+    HoldControl(k, hinted);
   }
 }
 

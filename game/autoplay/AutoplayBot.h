@@ -55,7 +55,7 @@ struct AutoplayResult {
 };
 
 struct AutoplaySettings {
-  bool idle = false;             // only press play (and answer the extra-time offer)
+  bool idle = false;  // only press play (and answer the extra-time offer and the tutorial's pause)
   bool acceptExtraTime = false;  // take the +30 s offer; without a rewarded video it declines
   bool attack = true;            // charge with the attack button when lined up and touching
   float playDelay = 0.5f;        // seconds (unscaled) the instruction stays before PLAY
@@ -118,6 +118,9 @@ class AutoplayBot : public Component {
   bool LinedUpToHit(const CharacterControl& bull, GameObject& person) const;
   // The seesaw's human side: the plank controls held and let go through the bot's pointers.
   void PilotSeesaw(GameManager& gm);
+  // An idle bot still answers the tutorial's pause (nothing else ends it) with one tap of the
+  // control its hint points at; the tap alone lifts a rider by one degree, not out of reach.
+  void TapTutorialHint(GameManager& gm);
   void HoldControl(int seesaw, GameObject* button);
   void SetStick(StickCommand command);
   void ReleaseStick();

@@ -398,6 +398,7 @@ class StruckRider : public Component, public HeadHitReceiver {
  public:
   int hits = 0;
   void Hit() override { ++hits; }
+  bool struck() const override { return hits > 0; }
 };
 
 TEST_F(BullInSpace, ASeesawRiderIsKnockedOffAndThrownAwayFromTheBull) {
@@ -425,6 +426,27 @@ TEST_F(BullInSpace, ASeesawRiderIsKnockedOffAndThrownAwayFromTheBull) {
   EXPECT_FLOAT_EQ(body.drag(), 1);
   EXPECT_GT(body.velocity().z, 0.5f) << "pushed on, away from the bull";
   EXPECT_EQ(profile().GetCoins(), 100);
+}
+
+// A running rider carries a second collider, tagged like its body, round the same spot: the
+// head meeting both in one step strikes and counts the rider once.
+TEST_F(BullInSpace, ARiderMetWithTwoOfItsCollidersAtOnceCountsOnce) {
+  GameObject& rider = CreateGameObject("rider");
+  rider.transform().SetPosition(Vec3(0, 0, 4));
+  rider.SetTag(StaticObjects::Seesaw);
+  rider.AddComponent<Rigidbody>(60.0f).SetConstraints(RigidbodyConstraints::FreezeAll);
+  rider.AddComponent<BoxCollider>(Vec3(1));
+  GameObject& run = CreateGameObject("run", &rider.transform());
+  run.SetTag(StaticObjects::Seesaw);
+  run.AddComponent<BoxCollider>(Vec3(1.1f));
+  auto& struck = rider.AddComponent<StruckRider>();
+  Bull(Vec3(0));
+  Steer(Vec3(0, 0, 1));
+  ASSERT_TRUE(world.RunUntil([&] { return gm->killsCounter > 0; }, 2));
+  world.RunFrames(30);
+  Steer(Vec3(0));
+  EXPECT_EQ(struck.hits, 1);
+  EXPECT_EQ(gm->killsCounter, 1);
 }
 
 }  // namespace

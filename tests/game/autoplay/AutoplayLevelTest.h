@@ -21,7 +21,14 @@
 namespace hs::test {
 
 inline const char* ArenaName(Environment e) {
-  return e == Environment::Street ? "Street" : "Stadium";
+  switch (e) {
+    case Environment::Street:
+      return "Street";
+    case Environment::Seesaw:
+      return "Seesaw";
+    default:
+      return "Stadium";
+  }
 }
 
 class AutoplayLevelTest : public WorldTest {
