@@ -16,7 +16,11 @@
 #include "game/setups/SeesawControls.h"
 #include "game/setups/SeesawSetups.h"
 #include "kits/followcamera/VehicleFollowCamera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "tests/game/setups/BullLevelTest.h"
+#include "tests/support/PictureStats.h"
+#include "tests/support/TestWindow.h"
 
 namespace hs::test {
 namespace {
@@ -284,6 +288,47 @@ TEST_F(SeesawLevelTest, TheBullStrikesARiderLeftDownAndTheLevelFailsThreeSeconds
   EXPECT_TRUE(gm().isGameOver());
   EXPECT_EQ(TextOf(gm().failReasonText), "Level Failed");
   EXPECT_EQ(gm().maxLevels, 0) << "not completed";
+}
+
+// --- in a window --------------------------------------------------------------------------
+
+// The follow view drawn through a real window and GL context (SDL_VIDEODRIVER=offscreen): from
+// its stop the camera sees the arena, the plank and the runner, a full picture. Set
+// HS_LEVEL_SHOTS to a folder to keep it.
+class SeesawPictures : public SeesawLevelTest {
+ protected:
+  void SetUp() override {
+    window_ = OpenTestWindow(960, 540);
+    ASSERT_TRUE(window_);
+    UiSystem::Get().SetScreenSize(960, 540);
+    world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& out) {
+      const DrawList2D& list = UiSystem::Get().drawList();
+      out.quads.insert(out.quads.end(), list.quads.begin(), list.quads.end());
+    });
+  }
+  std::unique_ptr<Window> window_;
+  TempDir shots_;
+};
+
+TEST_F(SeesawPictures, TheFollowViewIsAFullPictureOfTheRunner) {
+  EnterBull(Environment::Seesaw, 1);
+  Play();
+  ASSERT_TRUE(RamRider(0));
+  // Until the camera stands at the stop and looks its way (it moves faster than it turns).
+  const Transform& stop = set().followPos1->transform();
+  world.RunUntil(
+      [&] {
+        const Transform& c = gm().bullCamera->transform();
+        return gm().isFollowOtherPlayer && glm::distance(c.position(), stop.position()) < 0.1f &&
+               glm::dot(c.forward(), stop.forward()) > std::cos(glm::radians(1.0f));
+      },
+      8);
+  ASSERT_TRUE(gm().isFollowOtherPlayer) << "the view ended before the camera was there";
+  // The runner is in front of the camera, not behind it or off the side.
+  const Transform& camera = gm().bullCamera->transform();
+  const Vec3 toRunner = glm::normalize(rider(1).transform().position() - camera.position());
+  EXPECT_GT(glm::dot(toRunner, camera.forward()), std::cos(glm::radians(30.0f)));
+  ExpectAFullPicture(ShootPicture(world, shots_.path(), "seesaw-follow", "HS_LEVEL_SHOTS"), 960);
 }
 
 }  // namespace
