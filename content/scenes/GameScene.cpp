@@ -363,6 +363,7 @@ void BuildControls(RectTransform& root, Hud& h) {
   RectTransform& blocker = MakeLayer("DisableInputPanel", root);
   blocker.gameObject().AddComponent<UiImage>().color = {0, 0, 0, 0};
   gm.disableInputPanel = &blocker.gameObject();
+  BuildFollowViewCaption(blocker);
   blocker.gameObject().SetActive(false);
 }
 
@@ -558,7 +559,6 @@ void BuildGame(Scene&) {
   BuildGameplayPanel(root, h);
   BuildMinimap(root, h);
   BuildControls(root, h);
-  gm.disableInputPanel = &BuildFollowViewPanel(root);
   BuildInstructions(root, h);
   BuildPause(root, h);
   BuildMissionComplete(root, h);

@@ -44,16 +44,13 @@ void BuildSeesawControls(RectTransform& gameplayPanel) {
   }
 }
 
-GameObject& BuildFollowViewPanel(RectTransform& root) {
-  RectTransform& panel = MakeBox("DisableInputPanel", root, kCentre, {1920, 1080}, {0, 0},
-                                 Vec4(0, 0, 0, 0.01f));
-  panel.StretchToParent();
+void BuildFollowViewCaption(RectTransform& inputBlocker) {
   RectTransform& caption =
-      MakeBox("FollowCaption", panel, kTop, {1100, 100}, {0, -170}, Palette::kPill);
+      MakeBox("FollowCaption", inputBlocker, kTop, {1100, 100}, {0, -170}, Palette::kPill);
+  caption.gameObject().GetComponent<UiImage>()->raycastTarget = false;
   MakeLabel("FollowText", caption, kCentre, {1080, 100}, {0, 0}, "ONE IS RUNNING AWAY! CATCH IT!",
             Size::kBody, TextAnchor::MiddleCenter, Palette::kAlarm, true);
-  panel.gameObject().SetActive(false);
-  return panel.gameObject();
+  caption.gameObject().SetActive(false);
 }
 
 }  // namespace hs::content

@@ -13,7 +13,8 @@ namespace hs::content {
 // face buttons hold them too.
 void BuildSeesawControls(RectTransform& gameplayPanel);
 
-// The follow view's panel: it covers the screen, takes every pointer and says why.
-GameObject& BuildFollowViewPanel(RectTransform& root);
+// The follow view's caption ("FollowCaption", hidden until the seesaw's follow view shows it),
+// on the panel that blocks input while the view plays: it says why the controls do nothing.
+void BuildFollowViewCaption(RectTransform& inputBlocker);
 
 }  // namespace hs::content

@@ -104,6 +104,9 @@ void SeesawBullSetup::Build(GameManager& gm) {
     GameManager::Hide(Entry(handler->texts, 1));
   }
   InstantiateBull(gm, record->bullInstantiatePos);
+  if (gm.currentLevel == 1) {
+    followCaption_ = SetupSteps::FindSceneObject("FollowCaption", "the follow view's caption");
+  }
   gm.instructionString = kInstruction;
   GameManager::Show(GameManager::ParentOf(gm.timerText));
   const int riders = RidersInPlay(record->noOfPlayers, handler);
@@ -147,6 +150,7 @@ void SeesawBullSetup::BeginFollow(GameManager& gm, int rider, GameObject& partne
                                 : Ref<GameObject>();
   gm.canPlayTime = false;
   GameManager::Show(gm.disableInputPanel);
+  GameManager::Show(followCaption_);
   if (VehicleFollowCamera* follow = FollowOf(gm)) follow->SetEnabled(false);
   // The bull waits too: the keys and the pad steer it as well as the on-screen stick.
   if (characterControl) {
@@ -178,6 +182,7 @@ void SeesawBullSetup::PhysicsStep(GameManager& gm) {
 void SeesawBullSetup::DisbaleFollowOtherPlayer(GameManager& gm) {
   gm.isFollowOtherPlayer = false;
   GameManager::Hide(gm.disableInputPanel);
+  GameManager::Hide(followCaption_);
   if (VehicleFollowCamera* follow = FollowOf(gm)) follow->SetEnabled(true);
   if (GameObject* partner = gm.otherPlayer.Get()) {
     if (auto* animator = partner->GetComponent<Animator>()) animator->SetEnabled(true);

@@ -49,6 +49,7 @@ class SeesawBullSetup final : public BullSetup, public SeesawLevel {
 
  private:
   void BeginFollow(GameManager& gm, int rider, GameObject& partner);
+  Ref<GameObject> followCaption_;  // found on level 1, the one with the follow view
   float followSeconds_ = 0;
   float heldSeconds_ = 0;
   bool partnerWasRunning_ = false;

@@ -15,6 +15,7 @@
 #include "game/play/SeesawHandler.h"
 #include "game/setups/SeesawControls.h"
 #include "game/setups/SeesawSetups.h"
+#include "game/setups/SetupSteps.h"
 #include "kits/followcamera/VehicleFollowCamera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -142,6 +143,8 @@ TEST_F(SeesawLevelTest, OnLevelOneThePartnerFleesTheFollowViewShowsItAndPlayCome
   ASSERT_TRUE(gm().isFollowOtherPlayer);
   EXPECT_FALSE(gm().canPlayTime);
   EXPECT_TRUE(Shown(gm().disableInputPanel));
+  const Ref<GameObject> caption = SetupSteps::FindSceneObject("FollowCaption", "the test");
+  EXPECT_TRUE(Shown(caption)) << "it says why nothing answers";
   EXPECT_FALSE(bull().enabled());
   EXPECT_TRUE(Shown(rider(1).arrow));
   const Vec3 frozenAt = rider(1).transform().position();
@@ -163,6 +166,7 @@ TEST_F(SeesawLevelTest, OnLevelOneThePartnerFleesTheFollowViewShowsItAndPlayCome
   EXPECT_EQ(gm().timeLeft, clock) << "the clock stood still during the view";
   EXPECT_TRUE(gm().canPlayTime);
   EXPECT_FALSE(Shown(gm().disableInputPanel));
+  EXPECT_FALSE(Shown(caption));
   EXPECT_TRUE(bull().enabled());
   EXPECT_TRUE(gm().bullCamera->GetComponent<VehicleFollowCamera>()->enabled());
   EXPECT_LT(gm().timeLeft, clockAtStart);
