@@ -11,8 +11,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "tests/game/setups/BullLevelTest.h"
+#include "tests/game/setups/LevelWindow.h"
 #include "tests/support/PictureStats.h"
-#include "tests/support/TestWindow.h"
 
 namespace hs::test {
 namespace {
@@ -20,14 +20,8 @@ namespace {
 class BullLevelPictures : public BullLevelTest, public ::testing::WithParamInterface<Environment> {
  protected:
   void SetUp() override {
-    window_ = OpenTestWindow(960, 540);
+    window_ = OpenLevelWindow(world, 960, 540);
     ASSERT_TRUE(window_);
-    UiSystem::Get().SetScreenSize(960, 540);
-    // The HUD over the 3D view, as the game's runtime draws it.
-    world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& out) {
-      const DrawList2D& list = UiSystem::Get().drawList();
-      out.quads.insert(out.quads.end(), list.quads.begin(), list.quads.end());
-    });
   }
 
   std::unique_ptr<Window> window_;

@@ -1,6 +1,7 @@
 // The seesaw's two levels through the real gameplay scene: the set piece and its riders held
 // by IK, the bull's strikes, the partner's flight and the follow view, the plank controls, the
 // tutorial pause and the computer bull's tour.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/render/SdlEvents.h"
 #include "game/actors/AnimatorIK.h"
 #include "game/actors/SeesawTour.h"
 #include "game/play/SeesawHandler.h"
@@ -17,11 +19,9 @@
 #include "game/setups/SeesawSetups.h"
 #include "game/setups/SetupSteps.h"
 #include "kits/followcamera/VehicleFollowCamera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "tests/game/setups/BullLevelTest.h"
+#include "tests/game/setups/LevelWindow.h"
 #include "tests/support/PictureStats.h"
-#include "tests/support/TestWindow.h"
 
 namespace hs::test {
 namespace {
@@ -241,6 +241,84 @@ TEST_F(SeesawLevelTest, AHeldControlTiltsItsPlankToTheStopAndTheOtherWayNeedsAFr
   EXPECT_FLOAT_EQ(seesaw().Angle(2), 0) << "the other plank never moved";
 }
 
+// A pad plugged in: SDL's virtual joystick, found and opened by the input layer as a real one
+// is (through SDL's controller events). Its A and B hold seesaws 1 and 2.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      ADD_FAILURE() << SDL_GetError();
+      return;
+    }
+    token_ = SdlEvents::Subscribe([](const SDL_Event& e) { Input::Get().HandleEvent(e); });
+    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index_ < 0) {
+      ADD_FAILURE() << SDL_GetError();
+      return;
+    }
+    joystick_ = SDL_JoystickOpen(index_);
+    if (!joystick_) ADD_FAILURE() << SDL_GetError();
+  }
+  ~VirtualPad() {
+    Unplug();
+    if (token_) SdlEvents::Unsubscribe(token_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  void Unplug() {
+    if (joystick_) SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    index_ = -1;
+  }
+  void Set(SDL_GameControllerButton button, bool down) {
+    if (joystick_) SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+  }
+  bool open() const { return joystick_ != nullptr; }
+
+ private:
+  int token_ = 0;
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(SeesawLevelTest, AGamepadsFaceButtonsHoldTheirSeesaws) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.open());
+  Enter(Environment::Seesaw, CharacterType::Player, 2);
+  Play();
+  // Events are pumped each frame as the game's runtime does.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      SdlEvents::Pump();
+      world.RunFrames(1);
+    }
+  };
+  frames(2);
+  ASSERT_EQ(Input::Get().gamepadCount(), 1) << "the pad was opened";
+
+  // A holds seesaw 1 (level, so its A end's control: that end goes up), B seesaw 2.
+  pad.Set(SDL_CONTROLLER_BUTTON_A, true);
+  frames(20);
+  EXPECT_LT(seesaw().Angle(1), -5);
+  EXPECT_FLOAT_EQ(seesaw().Angle(2), 0);
+  pad.Set(SDL_CONTROLLER_BUTTON_A, false);
+  frames(2);
+  const float after = seesaw().Angle(1);
+  frames(10);
+  EXPECT_FLOAT_EQ(seesaw().Angle(1), after) << "let go with the button";
+
+  pad.Set(SDL_CONTROLLER_BUTTON_B, true);
+  frames(20);
+  EXPECT_LT(seesaw().Angle(2), -5);
+  pad.Set(SDL_CONTROLLER_BUTTON_B, false);
+  frames(2);
+  EXPECT_FALSE(seesaw().IsHeld(2));
+  pad.Unplug();
+  frames(2);
+  EXPECT_EQ(Input::Get().gamepadCount(), 0);
+}
+
 TEST_F(SeesawLevelTest, TheTutorialPausesOnTheHintUntilPlankOnesControlIsPressed) {
   Enter(Environment::Seesaw, CharacterType::Player, 0);
   Play();
@@ -302,13 +380,8 @@ TEST_F(SeesawLevelTest, TheBullStrikesARiderLeftDownAndTheLevelFailsThreeSeconds
 class SeesawPictures : public SeesawLevelTest {
  protected:
   void SetUp() override {
-    window_ = OpenTestWindow(960, 540);
+    window_ = OpenLevelWindow(world, 960, 540);
     ASSERT_TRUE(window_);
-    UiSystem::Get().SetScreenSize(960, 540);
-    world.GetSystem<RenderSystem>().AddOverlaySource([](DrawList2D& out) {
-      const DrawList2D& list = UiSystem::Get().drawList();
-      out.quads.insert(out.quads.end(), list.quads.begin(), list.quads.end());
-    });
   }
   std::unique_ptr<Window> window_;
   TempDir shots_;
