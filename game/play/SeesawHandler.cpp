@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/StaticObjects.h"
+#include "game/play/DebugKeys.h"
 #include "game/play/GameManager.h"
 #include "kits/touchcontrols/TouchControls.h"
 
@@ -39,7 +40,8 @@ void SeesawHandler::Start() {
 
 void SeesawHandler::Update() {
   FaceLabels();
-  if (TouchControls::GetKeyDown(Key::Z)) {
+  // The tilt demo is a debug key like the hub's: off unless the command line asks for them.
+  if (DebugKeysEnabled() && TouchControls::GetKeyDown(Key::Z)) {
     StopRoutine(controlSeesawAnimsRoutine);
     controlSeesawAnimsRoutine = StartRoutine(ControlSeesawAnims());
   }

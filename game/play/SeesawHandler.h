@@ -11,7 +11,8 @@
 // those controllers (PlayAnim); on the human side the level turns the planks itself and the
 // controllers stay off.
 //
-// The debug key Z starts a demo that tilts a random plank every five seconds.
+// The debug key Z (with the debug keys on) starts a demo that tilts a random plank every five
+// seconds.
 #include <vector>
 
 #include "engine/core/Component.h"
