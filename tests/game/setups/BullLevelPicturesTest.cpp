@@ -17,16 +17,8 @@
 namespace hs::test {
 namespace {
 
-class BullLevelPictures : public BullLevelTest, public ::testing::WithParamInterface<Environment> {
- protected:
-  void SetUp() override {
-    window_ = OpenLevelWindow(world, 960, 540);
-    ASSERT_TRUE(window_);
-  }
-
-  std::unique_ptr<Window> window_;
-  TempDir shots_;
-};
+class BullLevelPictures : public WithLevelWindow<BullLevelTest>,
+                          public ::testing::WithParamInterface<Environment> {};
 
 TEST_P(BullLevelPictures, ALevelInPlayIsAFullPicture) {
   EnterBull(GetParam(), 2);

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/TestWindow.h"
 
 namespace hs::test {
@@ -21,5 +22,17 @@ inline std::unique_ptr<Window> OpenLevelWindow(World& world, int width, int heig
   });
   return window;
 }
+
+// A level test drawing through that window; pictures go to shots_ (see ShootPicture).
+template <class LevelTest>
+class WithLevelWindow : public LevelTest {
+ protected:
+  void SetUp() override {
+    window_ = OpenLevelWindow(this->world, 960, 540);
+    ASSERT_TRUE(window_);
+  }
+  std::unique_ptr<Window> window_;
+  TempDir shots_;
+};
 
 }  // namespace hs::test

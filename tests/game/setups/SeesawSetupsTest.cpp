@@ -377,15 +377,7 @@ TEST_F(SeesawLevelTest, TheBullStrikesARiderLeftDownAndTheLevelFailsThreeSeconds
 // The follow view drawn through a real window and GL context (SDL_VIDEODRIVER=offscreen): from
 // its stop the camera sees the arena, the plank and the runner, a full picture. Set
 // HS_LEVEL_SHOTS to a folder to keep it.
-class SeesawPictures : public SeesawLevelTest {
- protected:
-  void SetUp() override {
-    window_ = OpenLevelWindow(world, 960, 540);
-    ASSERT_TRUE(window_);
-  }
-  std::unique_ptr<Window> window_;
-  TempDir shots_;
-};
+class SeesawPictures : public WithLevelWindow<SeesawLevelTest> {};
 
 TEST_F(SeesawPictures, TheFollowViewIsAFullPictureOfTheRunner) {
   EnterBull(Environment::Seesaw, 1);
