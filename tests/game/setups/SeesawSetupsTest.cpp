@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/render/SdlEvents.h"
+#include "engine/platform/SdlEvents.h"
 #include "game/actors/AnimatorIK.h"
 #include "game/actors/SeesawTour.h"
 #include "game/play/SeesawHandler.h"
