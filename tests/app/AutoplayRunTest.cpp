@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"bull-stadium:0", false, app::kExitOk, "won", ""},
                       RunCase{"bull-street:0", true, app::kExitFailed, "lost", "Level Failed"},
                       RunCase{"player-street:0", false, app::kExitOk, "won", ""},
-                      RunCase{"player-stadium:0", true, app::kExitFailed, "lost", "Level Failed"}),
+                      RunCase{"player-stadium:0", true, app::kExitFailed, "lost", "Level Failed"},
+                      RunCase{"bull-seesaw:1", false, app::kExitOk, "won", ""},
+                      RunCase{"player-seesaw:2", true, app::kExitFailed, "lost", "Level Failed"}),
     [](const auto& info) {
       std::string name = std::string(info.param.level) + (info.param.idle ? "Idle" : "");
       for (char& ch : name) {
@@ -74,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The command line: autoplay needs a bull level or a human one outside the seesaw, and keeps the profile in memory unless a
-// data folder is named.
+// The command line: autoplay needs a level (any arena, either side), and keeps the profile in
+// memory unless a data folder is named.
 struct OptionCase {
   std::vector<std::string> args;
   int code;  // -1: go on
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--autoplay"}, 2, false, false, false, false},
         OptionCase{{"--autoplay", "--level", "player-street:0"}, -1, true, false, false, false},
         OptionCase{{"--autoplay-idle", "--level", "player-stadium:3"}, -1, true, true, false, false},
-        OptionCase{{"--autoplay", "--level", "player-seesaw:0"}, 2, false, false, false, false},
+        OptionCase{{"--autoplay", "--level", "player-seesaw:0"}, -1, true, false, false, false},
+        OptionCase{{"--autoplay-idle", "--level", "bull-seesaw:4"}, -1, true, true, false, false},
         OptionCase{{"--level", "bull-street:0"}, -1, false, false, false, true}));
 
 }  // namespace
