@@ -50,7 +50,7 @@ void AdsIds_Vantor::Awake() {
   });
   if (CheckForHuwaieDevice) {
     IsHuwaieDevice = IsVendorModel(Application::deviceModel());
-    Log::Info("{}", IsHuwaieDevice ? "This is a Huwaie Device" : "This is not a Huwaie Device");
+    Log::Info("{}", IsHuwaieDevice ? "This is a Huawei or Honor device" : "This is not a Huawei or Honor device");
   }
 }
 
