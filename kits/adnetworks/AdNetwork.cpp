@@ -74,15 +74,15 @@ bool AdNetwork::Show(AdFormat format, ClosedFn onClosed) {
                  ToString(format));
     return false;
   }
-  AdScreenSpec spec;
-  spec.network = networkName;
-  spec.format = format;
-  spec.seconds = adSeconds;
-  if (fill == AdFill::Skip) spec.viewerClosesAfter = std::min(skipAfterSeconds, adSeconds * 0.5f);
-  spec.lingerSeconds = lingerSeconds;
-  spec.sortingOrder = screenSortingOrder;
+  AdScreenOptions options;
+  options.network = networkName;
+  options.format = format;
+  options.seconds = adSeconds;
+  if (fill == AdFill::Skip) options.viewerClosesAfter = std::min(skipAfterSeconds, adSeconds * 0.5f);
+  options.lingerSeconds = lingerSeconds;
+  options.sortingOrder = screenSortingOrder;
   ++adsShown_;
-  screen_ = &AdScreen::Open(spec, std::move(onClosed));
+  screen_ = &AdScreen::Open(options, std::move(onClosed));
   return true;
 }
 

@@ -76,11 +76,11 @@ bool IsRewarded(AdFormat format) {
 
 }  // namespace
 
-AdScreen& AdScreen::Open(const AdScreenSpec& spec, std::function<void(ShowResult)> onClosed) {
+AdScreen& AdScreen::Open(const AdScreenOptions& options, std::function<void(ShowResult)> onClosed) {
   static int shown = 0;
   const Advert& ad = kAdverts[shown++ % std::size(kAdverts)];
 
-  Canvas& canvas = CreateCanvas(kObjectName, spec.sortingOrder);
+  Canvas& canvas = CreateCanvas(kObjectName, options.sortingOrder);
   canvas.referenceResolution = {1920, 1080};
   canvas.matchWidthOrHeight = 0.5f;
   GameObject& root = canvas.gameObject();
@@ -109,11 +109,11 @@ AdScreen& AdScreen::Open(const AdScreenSpec& spec, std::function<void(ShowResult
   Label("AdBadgeText", badge, {0.5f, 0.5f}, {170, 80}, {0, 0}, "AD", 56, kDark, true);
   Label("AdTitle", backdrop, {0.5f, 1}, {1100, 90}, {0, -25}, "ADVERTISEMENT", 64, kWhite, true);
   Label("AdSource", backdrop, {0.5f, 1}, {1100, 60}, {0, -105},
-        std::string("Simulated ") + Kind(spec.format) + " from " + spec.network, 36, kSoft,
+        std::string("Simulated ") + Kind(options.format) + " from " + options.network, 36, kSoft,
         false);
 
   AdScreen& screen = root.AddComponent<AdScreen>();
-  screen.spec_ = spec;
+  screen.options_ = options;
   screen.onClosed_ = std::move(onClosed);
   screen.countdown_ = &Label("AdCountdown", backdrop, {0.5f, 0}, {1500, 70}, {0, 40}, "", 44,
                              kWhite, true);
@@ -136,7 +136,7 @@ AdScreen& AdScreen::Open(const AdScreenSpec& spec, std::function<void(ShowResult
   screen.closeCaption_ = &Label("AdCloseCaption", close, {0.5f, 0.5f}, {260, 90}, {0, 0}, "", 40,
                                 kDark, true);
   screen.Refresh();
-  Log::Info("{}: showing an ad ({})", spec.network, Kind(spec.format));
+  Log::Info("{}: showing an ad ({})", options.network, Kind(options.format));
   return screen;
 }
 
@@ -147,12 +147,12 @@ void AdScreen::Close() {
 void AdScreen::Update() {
   if (closed_) return;
   elapsed_ += Time::unscaledDeltaTime();
-  if (spec_.viewerClosesAfter && !finished() && elapsed_ >= *spec_.viewerClosesAfter) {
-    Log::Info("{}: the viewer closed the ad before its end", spec_.network);
+  if (options_.viewerClosesAfter && !finished() && elapsed_ >= *options_.viewerClosesAfter) {
+    Log::Info("{}: the viewer closed the ad before its end", options_.network);
     End(ShowResult::Skipped);
     return;
   }
-  if (elapsed_ >= spec_.seconds + spec_.lingerSeconds) {
+  if (elapsed_ >= options_.seconds + options_.lingerSeconds) {
     End(ShowResult::Finished);
     return;
   }
@@ -160,20 +160,20 @@ void AdScreen::Update() {
 }
 
 void AdScreen::Refresh() {
-  const float left = std::max(0.0f, spec_.seconds - elapsed_);
+  const float left = std::max(0.0f, options_.seconds - elapsed_);
   const int seconds = static_cast<int>(std::ceil(left));
   std::string text;
   if (!finished()) {
-    text = IsRewarded(spec_.format) ? "Reward in " + std::to_string(seconds) + " s"
+    text = IsRewarded(options_.format) ? "Reward in " + std::to_string(seconds) + " s"
                                     : "Ad ends in " + std::to_string(seconds) + " s";
   } else {
-    text = IsRewarded(spec_.format) ? "Reward earned - close the ad to collect it"
+    text = IsRewarded(options_.format) ? "Reward earned - close the ad to collect it"
                                     : "Thanks for watching";
   }
   if (Text* t = countdown_.Get()) t->text = text;
   if (Text* t = closeCaption_.Get()) t->text = finished() ? "CLOSE  X" : "SKIP  X";
   if (UiImage* p = progress_.Get()) {
-    p->fillAmount = spec_.seconds > 0 ? std::min(1.0f, elapsed_ / spec_.seconds) : 1;
+    p->fillAmount = options_.seconds > 0 ? std::min(1.0f, elapsed_ / options_.seconds) : 1;
   }
 }
 

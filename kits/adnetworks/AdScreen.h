@@ -21,7 +21,7 @@ class UiImage;
 
 namespace hs::adnet {
 
-struct AdScreenSpec {
+struct AdScreenOptions {
   std::string network;
   AdFormat format = AdFormat::Interstitial;
   float seconds = 5;
@@ -38,12 +38,12 @@ class AdScreen : public Component {
 
   // Builds the screen and starts its countdown; `onClosed` runs once, after the screen is
   // taken down (from Close or from the screen's own ending).
-  static AdScreen& Open(const AdScreenSpec& spec, std::function<void(ShowResult)> onClosed);
+  static AdScreen& Open(const AdScreenOptions& options, std::function<void(ShowResult)> onClosed);
 
-  const AdScreenSpec& spec() const { return spec_; }
+  const AdScreenOptions& options() const { return options_; }
   float elapsed() const { return elapsed_; }
   // The countdown ran out: closing now counts as watched to the end.
-  bool finished() const { return elapsed_ >= spec_.seconds; }
+  bool finished() const { return elapsed_ >= options_.seconds; }
   bool closed() const { return closed_; }
 
   // The close button: Finished after the countdown, Skipped before it.
@@ -55,7 +55,7 @@ class AdScreen : public Component {
   void Refresh();
   void End(ShowResult result);
 
-  AdScreenSpec spec_;
+  AdScreenOptions options_;
   std::function<void(ShowResult)> onClosed_;
   float elapsed_ = 0;
   bool closed_ = false;

@@ -21,6 +21,7 @@
 #include "game/play/GameManager.h"
 #include "kits/thirdperson/ThirdPersonCamera.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/VirtualPad.h"
 
 namespace hs::test {
 namespace {
@@ -69,13 +70,7 @@ class DesktopRunTest : public AppTest {
   }
   // A virtual game controller plugged in, as SDL sees a real one; our own hand on it.
   SDL_Joystick* PlugInPad(int& index) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    index = SDL_JoystickAttachVirtualEx(&desc);
+    index = AttachVirtualPad();
     return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   }
   // Frames until `done`, at most `frames` of them.
@@ -109,13 +104,7 @@ TEST_F(DesktopRunTest, APluggedInPadSteersAndChargesTheBullAndMayComeAndGo) {
   ASSERT_TRUE(runtime->Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
   Input& input = runtime->world().GetSystem<Input>();
 
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Virtual pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = AttachVirtualPad();
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);  // our hand on it; the game opens its own
   ASSERT_NE(pad, nullptr) << SDL_GetError();
@@ -144,7 +133,7 @@ TEST_F(DesktopRunTest, APluggedInPadSteersAndChargesTheBullAndMayComeAndGo) {
   SDL_JoystickClose(pad);
   ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
   EXPECT_TRUE(RunUntil([&] { return input.gamepadCount() == 0; }, 60)) << "unplugged";
-  const int again = SDL_JoystickAttachVirtualEx(&desc);
+  const int again = AttachVirtualPad();
   ASSERT_GE(again, 0);
   EXPECT_TRUE(RunUntil([&] { return input.gamepadCount() == 1; }, 60)) << "and back";
   SDL_JoystickDetachVirtual(again);

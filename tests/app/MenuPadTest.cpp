@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/frontend/MenuNavigation.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/VirtualPad.h"
 
 namespace hs::test {
 namespace {
@@ -28,13 +29,7 @@ class MenuPadTest : public AppTest {
     s.ads = "empty";
     runtime = std::make_unique<app::Runtime>(std::move(s));
     ASSERT_TRUE(runtime->Start()) << "needs a GL window: SDL_VIDEODRIVER=offscreen";
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    index_ = AttachVirtualPad();
     ASSERT_GE(index_, 0) << SDL_GetError();
     pad_ = SDL_JoystickOpen(index_);  // our hand on it; the game opens its own
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
