@@ -1,5 +1,6 @@
 #include "engine/platform/Workers.h"
 
+#include <chrono>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -69,6 +70,15 @@ void Workers::Loop(std::stop_token stop) {
     lock.lock();
     --running_;
   }
+}
+
+bool SleepUnlessStopped(const std::stop_token& stop, float seconds) {
+  std::mutex mutex;
+  std::condition_variable_any wake;
+  std::unique_lock lock(mutex);
+  // Nothing ever notifies `wake`: the wait ends at the deadline or at the stop request.
+  return !wake.wait_for(lock, stop, std::chrono::duration<float>(seconds),
+                        [&stop] { return stop.stop_requested(); });
 }
 
 void RunOnWorker(std::function<void()> task, std::function<void()> onDone) {

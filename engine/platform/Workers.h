@@ -47,6 +47,10 @@ class Workers final : public WorldSystem {
   std::vector<std::jthread> threads_;
 };
 
+// Waits `seconds` on a worker, or less if the World closes meanwhile, so that a waiting task
+// never holds up the game's exit. False when cut short.
+bool SleepUnlessStopped(const std::stop_token& stop, float seconds);
+
 // Runs `task` on a worker of the current World and `onDone` back on the main thread.
 void RunOnWorker(std::function<void()> task, std::function<void()> onDone = {});
 

@@ -1,7 +1,5 @@
 #include "game/ads/StartupTask.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,16 +16,15 @@ struct StartupTask::State {
 void StartupTask::Begin(float seconds) {
   state_ = std::make_shared<State>();
   std::weak_ptr<State> weak = state_;
-  RunOnWorker(
-      [seconds] {
-        std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
-        return kResult;
-      },
-      [weak](int result) {
+  // Cut short when the World closes, so quitting early does not wait out the sleep; the
+  // completion is dropped then anyway.
+  World::Current().GetSystem<Workers>().Run(
+      [seconds](std::stop_token stop) { SleepUnlessStopped(stop, seconds); },
+      [weak] {
         auto state = weak.lock();
         if (!state) return;
         state->done = true;
-        state->result = result;
+        state->result = kResult;
         auto waiting = std::move(state->waiting);
         state->waiting.clear();
         for (auto& fn : waiting) fn();

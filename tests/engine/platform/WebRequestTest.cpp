@@ -304,6 +304,23 @@ TEST_F(WebRequestTest, AThrowingTaskIsLoggedAndItsCompletionDropped) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "bad icon"));
 }
 
+TEST_F(WebRequestTest, AClosingWorldCutsAWaitingTaskShort) {
+  // Were the wait not cut short, leaving the scope would join a worker asleep for an hour.
+  std::atomic<int> slept{-1};
+  std::atomic<bool> started{false};
+  {
+    World closing;
+    closing.GetSystem<Workers>().Run([&](std::stop_token stop) {
+      started = true;
+      slept = SleepUnlessStopped(stop, 3600.0f) ? 1 : 0;
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return started.load(); }));
+  }
+  EXPECT_EQ(slept, 0);
+  std::stop_source neverStopped;
+  EXPECT_TRUE(SleepUnlessStopped(neverStopped.get_token(), 0.01f));
+}
+
 TEST_F(WebRequestTest, PingMeasuresAListeningHost) {
   const auto ping = Ping::Send("127.0.0.1:" + std::to_string(server.port()));
   EXPECT_FALSE(ping->isDone());
