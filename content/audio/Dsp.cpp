@@ -8,9 +8,6 @@ namespace hs::synth {
 size_t Frames(float seconds) {
   return static_cast<size_t>(std::max(0.0f, seconds) * kRate + 0.5f);
 }
-float Seconds(size_t frame) {
-  return static_cast<float>(frame) / kRate;
-}
 float MidiToHz(float midi) {
   return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
 }
@@ -20,19 +17,6 @@ Rng::Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {
   for (int i = 0; i < 4; ++i) Next();
 }
 
-uint32_t Rng::Next() {
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
-
-float Rng::Uniform() {
-  return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
-}
-float Rng::Bipolar() {
-  return Uniform() * 2.0f - 1.0f;
-}
 float Rng::Range(float lo, float hi) {
   return lo + (hi - lo) * Uniform();
 }
@@ -41,32 +25,7 @@ float SineAt(float phase) {
   return std::sin(kTwoPi * phase);
 }
 
-namespace {
-// The polyBLEP residual that rounds off a unit step at phase 0 of an oscillator at `dt`.
-float PolyBlep(float t, float dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0f;
-  }
-  if (t > 1.0f - dt) {
-    t = (t - 1.0f) / dt;
-    return t * t + t + t + 1.0f;
-  }
-  return 0.0f;
-}
-}  // namespace
 
-float SawAt(float phase, float hz) {
-  const float dt = std::min(0.5f, hz / kRate);
-  return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
-}
-
-float SquareAt(float phase, float hz) {
-  const float dt = std::min(0.5f, hz / kRate);
-  float half = phase + 0.5f;
-  if (half >= 1.0f) half -= 1.0f;
-  return (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(half, dt);
-}
 
 void Resonator::Set(float hz, float bandwidthHz) {
   const float r = std::exp(-kPi * bandwidthHz / kRate);
@@ -111,16 +70,6 @@ float OnePoleLowPass::Process(float x) {
 SmoothNoise::SmoothNoise(Rng& rng, float rate)
     : rng_(&rng), step_(rate / kRate), from_(rng.Bipolar()), to_(rng.Bipolar()) {}
 
-float SmoothNoise::Next() {
-  t_ += step_;
-  if (t_ >= 1.0f) {
-    t_ -= 1.0f;
-    from_ = to_;
-    to_ = rng_->Bipolar();
-  }
-  const float s = t_ * t_ * (3.0f - 2.0f * t_);
-  return from_ + (to_ - from_) * s;
-}
 
 Fall::Fall(float start, float tau)
     : value_(start), factor_(std::exp(-1.0f / (std::max(1e-5f, tau) * kRate))) {}

@@ -156,14 +156,16 @@ Buffer Render(const Score& score, uint32_t seed, size_t frames, bool wrap) {
                      score.beats);
         continue;
       }
-      for (size_t i = 0; i < voice.size(); ++i) {
-        size_t frame = at + i;
-        if (frame >= frames) {
+      // The same products as gain * pan * sample, grouped the same way, so every sum is too.
+      const float toLeft = track.gain * left, toRight = track.gain * right;
+      size_t frame = at;
+      for (size_t i = 0; i < voice.size(); ++i, ++frame) {
+        if (frame == frames) {
           if (!wrap) break;
-          frame %= frames;
+          frame = 0;
         }
-        stereo[2 * frame] += track.gain * left * voice[i];
-        stereo[2 * frame + 1] += track.gain * right * voice[i];
+        stereo[2 * frame] += toLeft * voice[i];
+        stereo[2 * frame + 1] += toRight * voice[i];
       }
     }
   }

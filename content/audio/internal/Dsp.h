@@ -18,16 +18,25 @@ inline constexpr float kTwoPi = 2.0f * kPi;
 inline constexpr float kPeak = 0.89f;
 
 size_t Frames(float seconds);
-float Seconds(size_t frame);
+inline float Seconds(size_t frame) {
+  return static_cast<float>(frame) / kRate;
+}
 float MidiToHz(float midi);
 
 // xorshift32 behind a fixed seed: cheap and identical everywhere.
 class Rng {
  public:
   explicit Rng(uint32_t seed);
-  uint32_t Next();
-  float Uniform();  // [0, 1)
-  float Bipolar();  // [-1, 1)
+  uint32_t Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  float Uniform() {  // [0, 1)
+    return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
+  }
+  float Bipolar() { return Uniform() * 2.0f - 1.0f; }  // [-1, 1)
   float Range(float lo, float hi);
 
  private:
@@ -47,8 +56,29 @@ struct Phase {
 
 float SineAt(float phase);
 // Saw and square with polyBLEP corners, so bright brass does not alias.
-float SawAt(float phase, float hz);
-float SquareAt(float phase, float hz);
+// Inline, as the oscillators run once a sample in every voice.
+// The polyBLEP residual that rounds off a unit step at phase 0 of an oscillator at `dt`.
+inline float PolyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+inline float SawAt(float phase, float hz) {
+  const float dt = std::min(0.5f, hz / kRate);
+  return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+}
+inline float SquareAt(float phase, float hz) {
+  const float dt = std::min(0.5f, hz / kRate);
+  float half = phase + 0.5f;
+  if (half >= 1.0f) half -= 1.0f;
+  return (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(half, dt);
+}
 
 // Klatt-style two-pole resonator with unity gain at DC: a cascade of them is a vowel tract.
 class Resonator {
@@ -97,7 +127,16 @@ class OnePoleLowPass {
 class SmoothNoise {
  public:
   SmoothNoise(Rng& rng, float rate);
-  float Next();  // -1..1
+  float Next() {  // -1..1
+    t_ += step_;
+    if (t_ >= 1.0f) {
+      t_ -= 1.0f;
+      from_ = to_;
+      to_ = rng_->Bipolar();
+    }
+    const float s = t_ * t_ * (3.0f - 2.0f * t_);
+    return from_ + (to_ - from_) * s;
+  }
 
  private:
   Rng* rng_;
