@@ -71,6 +71,11 @@ GameObject& BuildBannerView(const AdNetwork* network, AdSize size, AdPosition po
                          std::string(network ? network->networkName : "ad") + " ad)"
                    : "BULL RUN TYCOON - play free now!";
   copy.fontSize = tall ? 20 : std::clamp(static_cast<int>(dp.y * 0.34f), 11, 26);
+  // A rectangle kept to its share of a narrow screen is small: the copy shrinks to fit whole
+  // rather than losing its first and last lines.
+  copy.resizeTextForBestFit = true;
+  copy.resizeTextMinSize = 8;
+  copy.resizeTextMaxSize = copy.fontSize;
   copy.bold = true;
   copy.alignment = TextAnchor::MiddleCenter;
   copy.color = {0.10f, 0.12f, 0.20f, 1};

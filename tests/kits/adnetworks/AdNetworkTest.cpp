@@ -8,9 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "kits/adnetworks/AdNetwork.h"
 #include "kits/adnetworks/AdScreen.h"
@@ -181,6 +183,39 @@ TEST_F(AdNetworkTest, RectangleBannerLoadedWhileHiddenStaysHiddenUntilShown) {
   banner->Destroy();
   world.RunFrames(1);
   EXPECT_EQ(FindGameObject("AdBannerCreative"), nullptr);
+}
+
+TEST_F(AdNetworkTest, ABannersCopyIsDrawnWholeOnEveryScreen) {
+  AdNetwork& net = MakeNetwork(AdFill::Fill);
+  net.networkName = "Primary Ads";  // the game's, whose name the copy carries
+  const struct {
+    int width, height;
+    AdSize size;
+  } cases[] = {{1280, 720, AdSize::Custom(200, 240)}, {800, 600, AdSize::Custom(200, 240)},
+               {720, 1280, AdSize::Custom(200, 240)}, {1280, 720, AdSize::Banner()},
+               {720, 1280, AdSize::Banner()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " ad " << c.size.width
+                                    << "x" << c.size.height);
+    UiSystem::Get().SetScreenSize(c.width, c.height);
+    Screen::SetHeadlessSize(c.width, c.height);
+    auto banner = BannerView::Create(&net, "unit", c.size, AdPosition::BottomLeft);
+    banner->LoadAd({});
+    world.RunSeconds(1);
+    banner->Show();
+    world.RunFrames(1);
+    GameObject* copy = FindGameObject("AdBannerText");
+    ASSERT_NE(copy, nullptr);
+    // Lines that do not fit the box are dropped from the picture; letting them overflow must
+    // draw nothing more.
+    const size_t drawn = UiSystem::Get().drawList().quads.size();
+    copy->GetComponent<Text>()->verticalOverflow = VerticalWrapMode::Overflow;
+    world.RunFrames(1);
+    EXPECT_EQ(UiSystem::Get().drawList().quads.size(), drawn) << "lines of the copy are cut off";
+    banner->Destroy();
+    world.RunFrames(1);
+  }
+  Screen::SetHeadlessSize(1280, 720);
 }
 
 TEST_F(AdNetworkTest, VideoPlacementsReloadAfterShowingAndRetryAfterFailing) {
