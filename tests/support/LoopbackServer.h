@@ -37,6 +37,9 @@ class LoopbackServer {
     server_.Post(R"(/.*)", dispatch);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() before the accept loop runs is lost and the loop then runs forever, so a test
+    // that ends quickly would hang in the join: the server is handed over only once it runs.
+    while (!server_.is_running()) std::this_thread::yield();
   }
   ~LoopbackServer() {
     Release();
