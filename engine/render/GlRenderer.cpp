@@ -30,6 +30,10 @@ constexpr const char* kEsHeader = "#version 300 es\n";
 constexpr const char* kPrecision =
     "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 
+// The lit shader comes in variants, one per combination of the switches below, each compiled
+// the first time a draw needs it: a software rasteriser pays for every instruction of every
+// pixel, so a vertex-coloured mesh never samples a white texture, an unlit one never lights and
+// a frame without shadows or fog never branches over them.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -40,18 +44,34 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
 out vec4 vColor;
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#if SHADOWS
 out vec4 vLightPos;
+#endif
+#ifdef FOG
 out vec3 vWorld;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
+#ifdef LIT
+  vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef TEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#if SHADOWS
   vLightPos = uLightViewProj * world;
+#endif
+#ifdef FOG
+  vWorld = world.xyz;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -60,8 +80,6 @@ constexpr const char* kLitFragment = R"(
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uUnlit;
-uniform int uShadowMode;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -70,39 +88,59 @@ uniform float uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
-in vec3 vNormal;
 in vec4 vColor;
+#ifdef LIT
+in vec3 vNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
+#if SHADOWS
 in vec4 vLightPos;
+#endif
+#ifdef FOG
 in vec3 vWorld;
+#endif
 layout(location = 0) out vec4 oColor;
 
+#if SHADOWS
 float Lit(vec3 n) {
-  if (uShadowMode == 0) return 1.0;
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
   p.z -= 0.0015 + 0.004 * slope;
-  if (uShadowMode == 1) return texture(uShadowMap, p);
+#if SHADOWS == 1
+  return texture(uShadowMap, p);
+#else
   float t = uShadowTexel;
   float s = texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
             texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0));
   return s * 0.25;
+#endif
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
   vec4 color = uColor * vColor * texture(uTexture, vUv);
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float lit = diffuse > 0.0 ? mix(1.0, Lit(n), uShadowStrength) : 1.0;
-    color.rgb *= uAmbient + uLightColor * diffuse * lit;
-  }
-  if (uFog.z > 0.5) {
-    float d = length(vWorld - uCameraPos);
-    color.rgb = mix(color.rgb, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
-  }
+#else
+  vec4 color = uColor * vColor;
+#endif
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+#if SHADOWS
+  float lit = diffuse > 0.0 ? mix(1.0, Lit(n), uShadowStrength) : 1.0;
+#else
+  float lit = 1.0;
+#endif
+  color.rgb *= uAmbient + uLightColor * diffuse * lit;
+#endif
+#ifdef FOG
+  float d = length(vWorld - uCameraPos);
+  color.rgb = mix(color.rgb, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
+#endif
   oColor = color;
 }
 )";
@@ -119,29 +157,30 @@ layout(location = 0) out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// One triangle that covers the viewport; the sky is a gradient over the view direction.
+// One triangle that covers the viewport; the sky is a gradient over the view direction. The
+// way from the camera to the far plane is linear across the screen, so the corners work it out
+// and the pixels only normalise it. It is drawn after the opaque meshes, at the far plane, so
+// only the pixels nothing covers pay for it.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vDir = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-in vec2 vNdc;
+in vec3 vDir;
 layout(location = 0) out vec4 oColor;
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float y = dir.y;
+  float y = normalize(vDir).y;
   vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uBottom, sqrt(-y));
   oColor = vec4(c, 1.0);
 }
@@ -215,8 +254,9 @@ GLuint CompileStage(GLenum stage, const std::string& source, const char* name) {
   return s;
 }
 
-GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, const char* name) {
-  const std::string header = std::string(gles ? kEsHeader : kDesktopHeader) + kPrecision;
+GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, const char* name,
+                   const std::string& defines = {}) {
+  const std::string header = std::string(gles ? kEsHeader : kDesktopHeader) + kPrecision + defines;
   GLuint vs = CompileStage(GL_VERTEX_SHADER, header + vertex, name);
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, header + fragment, name);
   if (!vs || !fs) {
@@ -258,6 +298,57 @@ struct Program {
 void SetMat4(GLint loc, const Mat4& m) {
   glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
 }
+
+// What a lit draw needs of its shader; each combination is one variant.
+enum LitSwitch : int {
+  kLitTextured = 1,
+  kLitLighting = 2,  // not unlit
+  kLitFog = 4,
+  kLitHardShadow = 8,  // one shadow-map tap
+  kLitSoftShadow = 16,  // four
+  kLitVariants = 32,
+};
+
+std::string LitDefines(int key) {
+  std::string d;
+  if (key & kLitTextured) d += "#define TEXTURED\n";
+  if (key & kLitLighting) d += "#define LIT\n";
+  if (key & kLitFog) d += "#define FOG\n";
+  // Always defined: GLSL ES refuses an undefined name in #if.
+  d += (key & kLitSoftShadow) ? "#define SHADOWS 2\n"
+       : (key & kLitHardShadow) ? "#define SHADOWS 1\n"
+                                : "#define SHADOWS 0\n";
+  return d;
+}
+
+// A lit variant with its uniform locations looked up once, and the camera whose per-view
+// uniforms it last received.
+struct LitProgram {
+  GLuint id = 0;
+  bool failed = false;  // did not compile; its draws are skipped rather than retried
+  uint64_t viewSerial = 0;
+  GLint model = -1, viewProj = -1, normalMatrix = -1, lightViewProj = -1, uvTransform = -1;
+  GLint color = -1, lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
+  GLint shadowTexel = -1, cameraPos = -1, fog = -1, fogColor = -1;
+
+  void Find() {
+    auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+    model = at("uModel");
+    viewProj = at("uViewProj");
+    normalMatrix = at("uNormalMatrix");
+    lightViewProj = at("uLightViewProj");
+    uvTransform = at("uUvTransform");
+    color = at("uColor");
+    lightDir = at("uLightDir");
+    lightColor = at("uLightColor");
+    ambient = at("uAmbient");
+    shadowStrength = at("uShadowStrength");
+    shadowTexel = at("uShadowTexel");
+    cameraPos = at("uCameraPos");
+    fog = at("uFog");
+    fogColor = at("uFogColor");
+  }
+};
 
 // A framebuffer: colour (texture or renderbuffer, maybe multisampled) and an optional depth.
 struct Target {
@@ -441,7 +532,11 @@ class Renderer final : public GlRenderer {
   void DrawBlobShadows(RenderSystem& system, const Camera& camera, const View& v);
   void DrawParticles(RenderSystem& system, const Camera& camera, const View& v);
   void DrawOverlay(const DrawList2D& list, int width, int height);
-  void SetLitFrameUniforms(const RenderSettings& settings, const View& v);
+  // Starts a camera's lit draws: its uniforms reach each variant when the variant is first used.
+  void BeginLitView(const RenderSettings& settings, const View& v);
+  // The variant for `key`, in use and holding this view's uniforms; null if it cannot compile.
+  LitProgram* UseLit(int key);
+  int LitKey(const Material& material, bool textured, bool receiveShadows) const;
   void DrawMesh(GpuMesh& mesh, const Mat4& model, const Material& material, bool receiveShadows);
 
   GpuMesh* MeshFor(const MeshPtr& mesh);
@@ -450,7 +545,12 @@ class Renderer final : public GlRenderer {
   void Prune();
 
   bool gles_;
-  Program lit_, depth_, sky_, particle_, overlay_;
+  std::array<LitProgram, kLitVariants> lit_;
+  Program depth_, sky_, particle_, overlay_;
+  const View* litView_ = nullptr;
+  const RenderSettings* litSettings_ = nullptr;
+  uint64_t viewSerial_ = 0;
+  GLuint currentLit_ = 0;
   GLuint emptyVao_ = 0, dynamicVao_ = 0, dynamicVbo_ = 0;
   GLuint whiteTexture_ = 0, blankDepth_ = 0;
   int maxSamples_ = 0;
@@ -486,16 +586,17 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &dynamicVbo_);
   glDeleteVertexArrays(1, &dynamicVao_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (Program* p : {&lit_, &depth_, &sky_, &particle_, &overlay_}) glDeleteProgram(p->id);
+  for (LitProgram& p : lit_) glDeleteProgram(p.id);
+  for (Program* p : {&depth_, &sky_, &particle_, &overlay_}) glDeleteProgram(p->id);
 }
 
 bool Renderer::Init() {
-  lit_.id = LinkProgram(gles_, kLitVertex, kLitFragment, "lit");
   depth_.id = LinkProgram(gles_, kDepthVertex, kDepthFragment, "depth");
   sky_.id = LinkProgram(gles_, kSkyVertex, kSkyFragment, "sky");
   particle_.id = LinkProgram(gles_, kParticleVertex, kParticleFragment, "particle");
   overlay_.id = LinkProgram(gles_, kOverlayVertex, kOverlayFragment, "overlay");
-  if (!lit_.id || !depth_.id || !sky_.id || !particle_.id || !overlay_.id) return false;
+  // The commonest lit variant is compiled now: a context that cannot build it has no renderer.
+  if (!UseLit(kLitLighting) || !depth_.id || !sky_.id || !particle_.id || !overlay_.id) return false;
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynamicVao_);
@@ -521,9 +622,6 @@ bool Renderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 
   blobDisc_ = BlobMesh();
-  glUseProgram(lit_.id);
-  glUniform1i(lit_["uTexture"], 0);
-  glUniform1i(lit_["uShadowMap"], 1);
   glUseProgram(overlay_.id);
   glUniform1i(overlay_["uTexture"], 0);
   // Meshes without colours or uvs read these constants (attribute arrays left disabled).
@@ -840,9 +938,8 @@ void Renderer::RenderCamera(RenderSystem& system, const Camera& camera, const Ta
 
   const RenderSettings& settings = system.settings;
   switch (camera.clearFlags) {
-    case CameraClear::Skybox:
+    case CameraClear::Skybox:  // the sky goes in behind the opaque meshes
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(settings, v);
       break;
     case CameraClear::SolidColor:
       glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
@@ -860,9 +957,9 @@ void Renderer::RenderCamera(RenderSystem& system, const Camera& camera, const Ta
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  glUseProgram(lit_.id);
-  SetLitFrameUniforms(settings, v);
+  BeginLitView(settings, v);
   DrawMeshes(system, camera, v, false);
+  if (camera.clearFlags == CameraClear::Skybox) DrawSky(settings, v);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -872,56 +969,104 @@ void Renderer::RenderCamera(RenderSystem& system, const Camera& camera, const Ta
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+  litView_ = nullptr;
   ++stats_.camerasDrawn;
 }
 
 void Renderer::DrawSky(const RenderSettings& s, const View& v) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: only what the cleared depth still holds passes.
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
   glUseProgram(sky_.id);
+  currentLit_ = 0;
   SetMat4(sky_["uInverseViewProj"], glm::inverse(v.viewProj));
-  glUniform3fv(sky_["uCameraPos"], 1, &v.position[0]);
   glUniform3fv(sky_["uTop"], 1, &s.skyTopColor[0]);
   glUniform3fv(sky_["uHorizon"], 1, &s.skyHorizonColor[0]);
   glUniform3fv(sky_["uBottom"], 1, &s.skyBottomColor[0]);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
-void Renderer::SetLitFrameUniforms(const RenderSettings& s, const View& v) {
-  SetMat4(lit_["uViewProj"], v.viewProj);
-  SetMat4(lit_["uLightViewProj"], lightViewProj_);
-  glUniform3fv(lit_["uLightDir"], 1, &lightDir_[0]);
-  glUniform3fv(lit_["uLightColor"], 1, &lightColor_[0]);
-  glUniform3fv(lit_["uAmbient"], 1, &s.ambientColor[0]);
-  glUniform1f(lit_["uShadowStrength"], shadowStrength_);
-  glUniform1f(lit_["uShadowTexel"], shadowSize_ > 0 ? 0.75f / float(shadowSize_) : 0);
-  glUniform3fv(lit_["uCameraPos"], 1, &v.position[0]);
-  const Vec3 fog(s.fogStart, s.fogEnd, s.fog ? 1 : 0);
-  glUniform3fv(lit_["uFog"], 1, &fog[0]);
-  glUniform3fv(lit_["uFogColor"], 1, &s.fogColor[0]);
+void Renderer::BeginLitView(const RenderSettings& s, const View& v) {
+  litView_ = &v;
+  litSettings_ = &s;
+  ++viewSerial_;
+  currentLit_ = 0;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowsThisFrame_ ? shadowTexture_ : blankDepth_);
   glActiveTexture(GL_TEXTURE0);
+}
+
+LitProgram* Renderer::UseLit(int key) {
+  LitProgram& p = lit_[size_t(key)];
+  if (p.failed) return nullptr;
+  if (!p.id) {
+    p.id = LinkProgram(gles_, kLitVertex, kLitFragment, "lit", LitDefines(key));
+    if (!p.id) {
+      p.failed = true;
+      return nullptr;
+    }
+    p.Find();
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "uShadowMap"), 1);
+    currentLit_ = p.id;
+  }
+  if (currentLit_ != p.id) {
+    glUseProgram(p.id);
+    currentLit_ = p.id;
+  }
+  if (litView_ && p.viewSerial != viewSerial_) {
+    p.viewSerial = viewSerial_;
+    const View& v = *litView_;
+    const RenderSettings& s = *litSettings_;
+    SetMat4(p.viewProj, v.viewProj);
+    SetMat4(p.lightViewProj, lightViewProj_);
+    glUniform3fv(p.lightDir, 1, &lightDir_[0]);
+    glUniform3fv(p.lightColor, 1, &lightColor_[0]);
+    glUniform3fv(p.ambient, 1, &s.ambientColor[0]);
+    glUniform1f(p.shadowStrength, shadowStrength_);
+    glUniform1f(p.shadowTexel, shadowSize_ > 0 ? 0.75f / float(shadowSize_) : 0);
+    glUniform3fv(p.cameraPos, 1, &v.position[0]);
+    const Vec3 fog(s.fogStart, s.fogEnd, s.fog ? 1 : 0);
+    glUniform3fv(p.fog, 1, &fog[0]);
+    glUniform3fv(p.fogColor, 1, &s.fogColor[0]);
+  }
+  return &p;
+}
+
+int Renderer::LitKey(const Material& material, bool textured, bool receiveShadows) const {
+  int key = textured ? kLitTextured : 0;
+  if (litSettings_ && litSettings_->fog) key |= kLitFog;
+  if (!material.unlit) {
+    key |= kLitLighting;
+    if (shadowsThisFrame_ && receiveShadows) key |= softShadows_ ? kLitSoftShadow : kLitHardShadow;
+  }
+  return key;
 }
 
 void Renderer::DrawMesh(GpuMesh& mesh, const Mat4& model, const Material& material,
                         bool receiveShadows) {
   bool flip = false;
   const GLuint tex = TextureFor(material.texture, &flip);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  Vec4 uv(material.textureTiling, material.textureOffset);
-  if (flip) uv = Vec4(uv.x, -uv.y, uv.z, 1 - uv.w);
-  glUniform4fv(lit_["uUvTransform"], 1, &uv[0]);
-  SetMat4(lit_["uModel"], model);
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(lit_["uNormalMatrix"], 1, GL_FALSE, &normalMatrix[0][0]);
-  glUniform4fv(lit_["uColor"], 1, &material.color[0]);
-  glUniform1i(lit_["uUnlit"], material.unlit ? 1 : 0);
-  const int mode = !shadowsThisFrame_ || !receiveShadows ? 0 : softShadows_ ? 2 : 1;
-  glUniform1i(lit_["uShadowMode"], mode);
+  const bool textured = tex != whiteTexture_;
+  LitProgram* p = UseLit(LitKey(material, textured, receiveShadows));
+  if (!p) return;
+  if (textured) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    Vec4 uv(material.textureTiling, material.textureOffset);
+    if (flip) uv = Vec4(uv.x, -uv.y, uv.z, 1 - uv.w);
+    glUniform4fv(p->uvTransform, 1, &uv[0]);
+  }
+  SetMat4(p->model, model);
+  if (!material.unlit) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+  }
+  glUniform4fv(p->color, 1, &material.color[0]);
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
@@ -945,6 +1090,10 @@ void Renderer::DrawMeshes(RenderSystem& system, const Camera& camera, const View
   if (transparent) {
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  } else {
+    // Near to far: a pixel already covered fails the depth test before it is shaded.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   }
   for (const DrawItem& item : items) {
     DrawMesh(*item.mesh, item.model, item.renderer->material, item.renderer->receiveShadows);
@@ -1020,7 +1169,7 @@ void Renderer::DrawParticles(RenderSystem& system, const Camera& camera, const V
   glDrawArrays(GL_TRIANGLES, 0, count);
   ++stats_.drawCalls;
   stats_.particles += count / 6;
-  glUseProgram(lit_.id);
+  currentLit_ = 0;
   glEnable(GL_CULL_FACE);
 }
 
