@@ -1,5 +1,7 @@
 #include "content/scenes/HomeUi.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -44,7 +46,7 @@ Slider& MakeSlider(const std::string& name, RectTransform& parent, Vec2 anchor, 
   fill.gameObject().GetComponent<UiImage>()->raycastTarget = false;
   RectTransform& handleArea = MakeLayer("HandleArea", track);
   RectTransform& handle =
-      MakeBox("Handle", handleArea, kCentre, {44, size.y - 8}, {0, 0}, Palette::kRim);
+      MakeBox("Handle", handleArea, kCentre, {40, std::min(56.0f, size.y - 8)}, {0, 0}, Palette::kRim);
   slider.fillRect = &fill;
   slider.handleRect = &handle;
   slider.targetGraphic = handle.gameObject().GetComponent<UiImage>();
@@ -56,10 +58,13 @@ Toggle& MakeToggle(const std::string& name, RectTransform& parent, Vec2 anchor, 
   RectTransform& rt = MakeBox(name, parent, anchor, size, offset, Palette::kButtonQuiet);
   Toggle& toggle = rt.gameObject().AddComponent<Toggle>();
   toggle.targetGraphic = rt.gameObject().GetComponent<UiImage>();
-  // The mark is the word itself: while off the switch is an empty box.
+  // The marks are the words themselves, the on word in the colour of a chosen button.
   Text& on = MakeLabel("Caption", rt, kCentre, size - Vec2(24), {0, 0}, "ON", Size::kSmall,
                        TextAnchor::MiddleCenter, Palette::kButton, true);
   toggle.graphic = &on;
+  Text& off = MakeLabel("OffCaption", rt, kCentre, size - Vec2(24), {0, 0}, "OFF", Size::kSmall,
+                        TextAnchor::MiddleCenter, Palette::kTextSoft, true);
+  toggle.offGraphic = &off;
   return toggle;
 }
 

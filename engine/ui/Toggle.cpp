@@ -23,6 +23,7 @@ void Toggle::OnPointerClick(const PointerEventData&) {
 
 void Toggle::ShowCheckmark() {
   if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
+  if (Graphic* g = offGraphic.Get()) g->SetEnabled(!isOn_);
 }
 
 }  // namespace hs

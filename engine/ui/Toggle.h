@@ -1,5 +1,6 @@
 #pragma once
-// An on/off switch: each click flips it; the checkmark graphic is shown while it is on.
+// An on/off switch: each click flips it; the checkmark graphic is shown while it is on, and the
+// optional off mark while it is off, so a switch that is off need not look like an empty box.
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -7,7 +8,8 @@ namespace hs {
 
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
-  Ref<Graphic> graphic;  // the checkmark
+  Ref<Graphic> graphic;     // the checkmark
+  Ref<Graphic> offGraphic;  // shown while off; may be empty
   UiEvent<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }

@@ -82,6 +82,7 @@ class HomeLayoutTest : public HomeTest, public ::testing::WithParamInterface<Res
       if (!o.activeSelf()) return;
       const RectTransform* rt = o.GetComponent<RectTransform>();
       const Text* text = o.GetComponent<Text>();
+      if (text && !text->enabled()) text = nullptr;  // not drawn: a switch's mark for the other state
       if (rt && (o.GetComponent<UiImage>() || (text && !text->text.empty()))) {
         const Rect r = rt->ScreenRect();
         const bool inside = r.x >= -0.5f && r.y >= -0.5f &&

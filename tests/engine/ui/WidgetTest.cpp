@@ -211,18 +211,24 @@ TEST(ToggleTest, AClickFlipsItAndShowsTheCheckmark) {
   UiImage& check = mark.gameObject().AddComponent<UiImage>();
   check.raycastTarget = false;
   toggle.graphic = &check;
+  UiImage& off = CreateUiObject("off", rt).gameObject().AddComponent<UiImage>();
+  off.raycastTarget = false;
+  toggle.offGraphic = &off;
   std::vector<bool> heard;
   toggle.onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
   world.RunFrames(1);
   EXPECT_FALSE(check.enabled());
+  EXPECT_TRUE(off.enabled());
 
   UiSystem::Get().PointerDown(0, {960, 540});
   UiSystem::Get().PointerUp(0, {960, 540});
   EXPECT_TRUE(toggle.isOn());
   EXPECT_TRUE(check.enabled());
+  EXPECT_FALSE(off.enabled());
   UiSystem::Get().PointerDown(0, {960, 540});
   UiSystem::Get().PointerUp(0, {960, 540});
   EXPECT_FALSE(toggle.isOn());
+  EXPECT_TRUE(off.enabled());
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
