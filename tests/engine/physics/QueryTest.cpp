@@ -84,6 +84,97 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"Sideways", {-10, 2.5f, 0}, {1, 0, 0}, kFar, kAll, kIgnore, "Screen", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where a ray meets each kind of shape, turned, scaled and as a body's part, worked out on
+// paper: the face, cap or side it enters by, how far along, and the outward normal there.
+TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
+  struct Case {
+    const char* name;
+    void (*build)(GameObject& o);
+    Vec3 origin, direction;
+    float distance;  // negative: no hit
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"box face", [](GameObject& o) { o.AddComponent<BoxCollider>(Vec3(2, 4, 2)); },
+       {-10, 1, 0}, {1, 0, 0}, 9, {-1, 0, 0}},
+      {"box turned a quarter",
+       [](GameObject& o) {
+         o.transform().SetEulerAngles(Vec3(0, 90, 0));
+         o.AddComponent<BoxCollider>(Vec3(4, 2, 2));
+       },
+       {0, 0, -10}, {0, 0, 1}, 8, {0, 0, -1}},
+      {"box on a stretched object",
+       [](GameObject& o) {
+         o.transform().SetLocalScale(Vec3(4, 1, 1));
+         o.AddComponent<BoxCollider>(Vec3(1));
+       },
+       {-10, 0, 0}, {1, 0, 0}, 8, {-1, 0, 0}},
+      {"box passed beside", [](GameObject& o) { o.AddComponent<BoxCollider>(Vec3(2)); },
+       {-10, 1.2f, 0}, {1, 0, 0}, -1, {}},
+      {"box from inside", [](GameObject& o) { o.AddComponent<BoxCollider>(Vec3(2)); },
+       {0, 0, 0}, {1, 0, 0}, -1, {}},
+      {"sphere off its centre",
+       [](GameObject& o) { o.AddComponent<SphereCollider>(1.0f, Vec3(0, 0, 5)); },
+       {0.6f, 0, 0}, {0, 0, 1}, 4.2f, {0.6f, 0, -0.8f}},
+      {"sphere behind the ray", [](GameObject& o) { o.AddComponent<SphereCollider>(1.0f); },
+       {0, 0, 3}, {0, 0, 1}, -1, {}},
+      {"sphere from inside", [](GameObject& o) { o.AddComponent<SphereCollider>(1.0f); },
+       {0.2f, 0, 0}, {1, 0, 0}, -1, {}},
+      {"capsule side", [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f); },
+       {-5, 0.5f, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+      {"capsule top", [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f); },
+       {0, 10, 0}, {0, -1, 0}, 8.5f, {0, 1, 0}},
+      {"capsule cap off its axis",
+       [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f); },
+       {0.3f, 10, 0}, {0, -1, 0}, 8.6f, {0.6f, 0.8f, 0}},
+      {"capsule lying along x",
+       [](GameObject& o) {
+         o.transform().SetEulerAngles(Vec3(0, 0, 90));
+         o.AddComponent<CapsuleCollider>(0.5f, 3.0f);
+       },
+       {1.2f, 10, 0}, {0, -1, 0}, 10 - std::sqrt(0.21f), {0.4f, std::sqrt(0.21f) / 0.5f, 0}},
+      {"capsule passed beside", [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f); },
+       {0.6f, 0, -10}, {0, 0, 1}, -1, {}},
+      {"capsule from inside", [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f); },
+       {0, 1.2f, 0}, {0, 1, 0}, -1, {}},
+      {"capsule part of a body beside a box",
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>(Vec3(1));
+         GameObject& arm = CreateGameObject("arm", &o.transform());
+         arm.transform().SetLocalPosition(Vec3(0, 0, 3));
+         arm.AddComponent<CapsuleCollider>(0.5f, 2.0f);
+         o.AddComponent<Rigidbody>().SetKinematic(true);
+       },
+       {0, 5, 3}, {0, -1, 0}, 4, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World fresh;  // one shape at a time
+    GameObject& o = CreateGameObject("shape");
+    c.build(o);
+    RaycastHit hit;
+    const bool found = Physics::Raycast(c.origin, c.direction, 100, kAll, &hit);
+    if (c.distance < 0) {
+      EXPECT_FALSE(found) << "hit " << hit.distance << " m along";
+      continue;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_LT(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 1e-3f);
+    EXPECT_LT(glm::length(hit.normal - glm::normalize(c.normal)), 1e-3f)
+        << hit.normal.x << ", " << hit.normal.y << ", " << hit.normal.z;
+  }
+}
+
+TEST_F(QueryTest, RayHitsAMeshWhereverItLies) {
+  MakeGroundMesh(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(2.5f, 6, -3.5f), Vec3(0, -1, 0), 100, kAll, &hit));
+  EXPECT_NEAR(hit.distance, 5, 1e-3f);
+  EXPECT_LT(glm::length(hit.normal - Vec3(0, 1, 0)), 1e-3f);
+  EXPECT_FALSE(Physics::Raycast(Vec3(2.5f, 6, -3.5f), Vec3(0, 1, 0), 100, kAll));
+}
+
 TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {
   Rigidbody& body = MakeCrate(Vec3(0, 5, 0));
   body.SetUseGravity(false);
