@@ -136,6 +136,15 @@ float NavAgent::remainingDistance() const {
 float NavAgent::ComputeRemaining() const {
   if (!hasPath()) return kInfinity;
   const dtCrowdAgent* ag = system_->crowd()->getAgent(crowdIndex_);
+  // The crowd's own corners from its last step reach the end whenever the path has few turns
+  // (most do); summing them spares a string-pulling pass over the corridor each frame. They
+  // are only as fresh as that step, so a path just asked for or still searched is measured.
+  if (!destinationDirty_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      ag->state == DT_CROWDAGENT_STATE_WALKING && ag->ncorners > 0) {
+    bool complete = false;
+    const float d = CornerDistance(complete);
+    if (complete) return d;
+  }
   const dtPathCorridor& corridor = ag->corridor;
   float corners[kMaxCorners * 3];
   int n = 0;

@@ -125,6 +125,34 @@ TEST_F(NavTest, RemainingDistanceFallsAlongThePath) {
   EXPECT_GT(samples, 10);
 }
 
+// Two staggered walls make a slalom with more turns than the crowd keeps corners for, so the
+// distance is first measured over the whole corridor and, past the turns, read from the
+// corners the crowd steers by; at every point it is the length of a path searched afresh.
+TEST_F(NavTest, RemainingDistanceIsThePathLengthOnAWindingCourse) {
+  Load("slalom", [](Scene&) {
+    AddFloor();
+    AddBox("lower wall", Vec3(-3, 1.5f, 6), Vec3(1, 3, 18), false);
+    AddBox("upper wall", Vec3(3, 1.5f, -6), Vec3(1, 3, 18), false);
+    AddAgent("walker", kStart);
+  });
+  NavAgent& agent = FindAgent("walker");
+  ASSERT_GE(nav().FindPath(kStart, kGoal).size(), 5u) << "the course has too few turns";
+  ASSERT_TRUE(agent.SetDestination(kGoal));
+  world.RunUntil([&] { return !agent.pathPending(); }, 1);
+  ASSERT_TRUE(agent.hasPath());
+  int samples = 0;
+  while (FlatDistance(agent.transform().position(), kGoal) > 0.5f && samples < 200) {
+    const Vec3 at = agent.transform().position();
+    const float fresh = PathLength(nav().FindPath(at, kGoal), at);
+    EXPECT_NEAR(agent.remainingDistance(), fresh, 0.3f + 0.02f * fresh)
+        << "at " << at.x << ", " << at.z;
+    world.RunFrames(5);
+    ++samples;
+  }
+  EXPECT_GT(samples, 20);
+  EXPECT_LT(FlatDistance(agent.transform().position(), kGoal), 0.5f) << "did not get there";
+}
+
 TEST_F(NavTest, AgentTurnsTowardsWhereItIsGoing) {
   Load("heading", [](Scene&) {
     AddFloor();
