@@ -130,10 +130,6 @@ const DrawList2D& UiSystem::drawList() {
   return drawList_;
 }
 
-void UiSystem::Render() {
-  if (builtFrame_ != Time::frameCount()) BuildDrawList();
-}
-
 void UiSystem::AfterUpdate(float) {
   toasts_.Advance(Time::unscaledTime());
 }

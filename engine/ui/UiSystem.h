@@ -31,7 +31,9 @@ class UiSystem : public WorldSystem {
   void SetScreenSize(int width, int height);
   Vec2 screenSize() const { return screenSize_; }
 
-  // This frame's UI quads; built on first use in each frame (or at the render pass).
+  // This frame's UI quads; built on first use in each frame, so a frame nobody draws (a
+  // headless one) builds none. Layout and hit-testing never need the list: a rectangle's
+  // place on screen is worked out from its RectTransform chain whenever it is asked for.
   const DrawList2D& drawList();
   // Builds the list again now, whatever the frame.
   void BuildDrawList();
@@ -62,7 +64,6 @@ class UiSystem : public WorldSystem {
   void RemoveCanvas(Canvas& canvas);
 
   void AfterUpdate(float dt) override;
-  void Render() override;
 
  private:
   struct PointerState {

@@ -218,6 +218,7 @@ TEST_F(TextDrawTest, AGlyphIsAddedToTheAtlasWhenFirstDrawn) {
   label.color = {0, 1, 0, 1};
   label.fontSize = 37;
   world.RunFrames(1);
+  ui().drawList();  // drawn: nothing builds the list in a frame that nobody draws
 
   ASSERT_TRUE(font.IsInAtlas(zhe, size));
   EXPECT_GT(font.atlas()->version, before);
@@ -324,8 +325,8 @@ TEST_F(TextDrawTest, TheRasterSizeFollowsTheCanvasScale) {
   Text& label = Label("Q", {200, 100}, TextAnchor::MiddleCenter);
   label.fontSize = 60;
   world.RunFrames(1);
-  EXPECT_TRUE(Regular().IsInAtlas('Q', 30));
   const auto& q = ui().drawList().quads;
+  EXPECT_TRUE(Regular().IsInAtlas('Q', 30));
   ASSERT_EQ(q.size(), 1u);
   const Font::AtlasGlyph* g = Regular().GetGlyph('Q', 30);
   EXPECT_NEAR(q[0].corners[2].y - q[0].corners[1].y, g->height * 30.0f / g->bucket, 1e-3f);
