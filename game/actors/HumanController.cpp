@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -31,6 +32,8 @@ void HumanController::Start() {
   if (environment == Environment::Stadium && agent) {
     agent->speed = static_cast<float>(Random::Range(kStadiumSpeedMin, kStadiumSpeedEnd));
   }
+  // Each person looks ahead on its own frame of the cycle: the next one enabled on the next.
+  lookAheadIn_ = 1 + int(EnabledObjectsOfType<HumanController>().size() % kLookAheadFrames);
   SetRagdoll(false);
   if (auto* own = gameObject().GetComponent<Collider>()) own->SetEnabled(true);
   if (auto* body = gameObject().GetComponent<Rigidbody>()) {
@@ -55,7 +58,11 @@ void HumanController::Update() {
   // No target yet counts as arrived: a fresh agent has no path to measure.
   if (!target || agent->remainingDistance() < kArriveDistance) GetTargetStadium();
   if (target) agent->SetDestination(target->transform().position());
-  if (LookAheadBlocked()) GetTargetStadium();
+  if (--lookAheadIn_ > 0) return;
+  // Blocked, it looks again next frame, as it always did, until it has turned away.
+  const bool blocked = LookAheadBlocked();
+  lookAheadIn_ = blocked ? 1 : kLookAheadFrames;
+  if (blocked) GetTargetStadium();
 }
 
 bool HumanController::LookAheadBlocked() const {

@@ -4,7 +4,10 @@
 // Stadium: wanders between random points of WaypointsManager, picking a new one when it is
 // within 1 m of its target or when its look-ahead ray (10 m from `raycastPos` along its
 // forward) hits something; every change of mind dips its speed by 10 and lets it climb back
-// over 100 physics steps (one dip at a time).
+// over 100 physics steps (one dip at a time). While nothing is ahead the ray is cast every
+// kLookAheadFrames-th frame, the people of a level taking turns so that a crowd's rays cost
+// the same every frame (at a stadium person's speed, under a metre of its ten); once it hits,
+// every frame until it is clear again.
 // Street: runs its `path` point by point; each "PathTrigger" it enters hides for 2 s and
 // sends it to the next point, after the last one back to the first. Entering the "FailPoint"
 // finish line fails the level.
@@ -46,6 +49,7 @@ class HumanController : public Component {
 
   static constexpr float kArriveDistance = 1;
   static constexpr float kLookAhead = 10;
+  static constexpr int kLookAheadFrames = 4;
   static constexpr float kSpeedDip = 10;
   static constexpr int kRecoverySteps = 100;
   static constexpr float kTriggerHideSeconds = 2;
@@ -82,6 +86,7 @@ class HumanController : public Component {
   bool LookAheadBlocked() const;
 
   bool dead_ = false;
+  int lookAheadIn_ = 1;  // frames until the next look ahead
   bool fallsWithGravity_ = true;
   std::deque<Ref<GameObject>> hiddenTriggers_;  // oldest first, each shown 2 s after hiding
 };

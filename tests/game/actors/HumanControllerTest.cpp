@@ -181,11 +181,54 @@ TEST_F(Civilians, APersonFacingAWallDipsItsSpeedOncePerRecovery) {
     lastTarget = person.target.Get();
     last = now;
   }
-  EXPECT_EQ(dipFrames, (std::vector<int>{101, 201}))
-      << "one dip per recovery, though the ray hits every frame";
+  // The recovery ends after frame 100; the next look ahead, at most kLookAheadFrames later
+  // (a person that has just turned from the wall looks less often), dips again.
+  constexpr int kLook = HumanController::kLookAheadFrames;
+  ASSERT_EQ(dipFrames.size(), 2u) << "one dip per recovery, though the ray hits at every look";
+  EXPECT_GE(dipFrames[0], 101);
+  EXPECT_LT(dipFrames[0], 101 + kLook);
+  EXPECT_GE(dipFrames[1] - dipFrames[0], 100);
+  EXPECT_LT(dipFrames[1] - dipFrames[0], 100 + kLook);
   EXPECT_NEAR(lowest, base - 9.9f, 1e-3f) << "dips never stack";
-  EXPECT_GT(targetChanges, 50) << "a new random point is chosen every frame the wall is ahead";
+  EXPECT_GT(targetChanges, 50) << "a new random point is chosen at every look the wall is ahead";
   EXPECT_LT(person.transform().position().z, 5) << "the wall holds the person on its side";
+}
+
+// A wall the navigation mesh knows nothing of (a prop's collider) is seen by the look ahead
+// alone. A row of people facing it, two on each frame of the look-ahead cycle, with one
+// point behind the wall and one behind them: looking ahead, they keep changing their minds
+// while the wall is ahead and seldom come up to it; without looking, whoever picks the point
+// behind the wall presses against it from then on (half of them, half of the time).
+TEST_F(Civilians, PeopleLookingAheadInTurnsKeepOffAWallTheMeshDoesNotKnow) {
+  Ground();
+  constexpr float kWallFace = 8.5f;
+  Box("prop wall", "Untagged", Vec3(0, 1.5f, kWallFace + 0.5f), Vec3(60, 3, 1));
+  GameObject& w = CreateGameObject("waypoints");
+  auto& manager = w.AddComponent<WaypointsManager>();
+  for (float z : {22.0f, -22.0f}) {
+    GameObject& point = CreateGameObject("wanderPoint");
+    point.transform().SetPosition(Vec3(0, 0, z));
+    manager.waypoints.emplace_back(point);
+  }
+  ASSERT_TRUE(nav().Rebuild());
+  std::vector<HumanController*> row;
+  for (int i = 0; i < 2 * HumanController::kLookAheadFrames; ++i) {
+    row.push_back(&Person(Vec3(-14 + 4 * float(i % 8), 0, 0)));
+  }
+  constexpr int kFrames = 360;
+  int atTheWall = 0;
+  float closest = 1e9f;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    world.RunFrames(1);
+    for (const HumanController* p : row) {
+      const float gap = kWallFace - p->transform().position().z;
+      closest = std::min(closest, gap);
+      atTheWall += gap < 1.4f;  // a person's half width and a little
+    }
+  }
+  EXPECT_GT(closest, 0.0f) << "a person ran into the wall";
+  EXPECT_LT(float(atTheWall) / float(kFrames * row.size()), 0.4f)
+      << "people stood at the wall as if they never looked";
 }
 
 TEST_F(Civilians, AStadiumPersonWandersFromPointToPoint) {
