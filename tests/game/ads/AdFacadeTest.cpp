@@ -11,6 +11,7 @@
 #include "game/ads/CheckInternetPing.h"
 #include "game/ads/Native_AdsController.h"
 #include "engine/platform/Network.h"
+#include "tests/engine/platform/Pump.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace hs::test {
@@ -92,6 +93,9 @@ TEST_F(AdFacadeTest, AnUnansweredPingCountsAsOffline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     check.address = c.address;
+    // The check's own time-out counts game time, which a headless test runs through far faster
+    // than a loaded machine schedules the ping's worker: here only the ping may end the check.
+    check.timeOut = 3600;
     std::optional<bool> answer;
     int pingTime = 0;
     ASSERT_TRUE(check.CheckInternetConnection([&](bool reachable, std::shared_ptr<const Ping> ping) {
@@ -100,7 +104,7 @@ TEST_F(AdFacadeTest, AnUnansweredPingCountsAsOffline) {
     }));
     EXPECT_FALSE(check.CheckInternetConnection([](bool, auto) { FAIL() << "a second check"; }))
         << "a check while one runs is refused";
-    ASSERT_TRUE(world.RunUntil([&] { return answer.has_value(); }, 5));
+    ASSERT_TRUE(test::PumpUntil(world, [&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, c.reachable) << "ping time " << pingTime;
     EXPECT_FALSE(check.busy);
   }
