@@ -147,8 +147,9 @@ std::vector<GameObject*> Quarries() {
   for (HumanController* p : EnabledObjectsOfType<HumanController>()) {
     if (!p->isDead() && p->enabled()) out.push_back(&p->gameObject());
   }
-  for (AnimatorIK* r : FindObjectsOfType<AnimatorIK>()) {
-    if (!r->isDead && r->gameObject().activeInHierarchy()) out.push_back(&r->gameObject());
+  // A rider whose component is off (the seesaw's follow view) cannot be struck meanwhile.
+  for (AnimatorIK* r : EnabledObjectsOfType<AnimatorIK>()) {
+    if (!r->isDead) out.push_back(&r->gameObject());
   }
   return out;
 }
@@ -351,9 +352,10 @@ bool AutoplayBot::AnswerExtraTime(GameManager& gm) {
 }
 
 bool AutoplayBot::WatchAd() {
-  GameObject* screenObject = FindGameObject(adnet::AdScreen::kObjectName);
-  const adnet::AdScreen* screen = screenObject ? screenObject->GetComponent<adnet::AdScreen>() : nullptr;
+  const std::vector<adnet::AdScreen*>& screens = EnabledObjectsOfType<adnet::AdScreen>();
+  const adnet::AdScreen* screen = screens.empty() ? nullptr : screens.front();
   if (!screen || screen->closed()) return false;
+  GameObject* screenObject = &screen->gameObject();
   // Sat through like a player: the stick let go, the close button pressed once it counts.
   ReleaseStick();
   if (screen->finished()) Press(screenObject, adnet::AdScreen::kCloseButtonName);

@@ -47,14 +47,17 @@ Vec2 DirectionVector(MenuNavigation::Direction d) {
 }
 }  // namespace
 
+bool MenuNavigation::IsReachable(const Selectable& s) {
+  if (!s.IsInteractable() || !s.gameObject().GetComponent<RectTransform>()) return false;
+  const Rect r = ScreenRectOf(s);
+  if (r.width <= 0 || r.height <= 0) return false;
+  return IsSelfOrBelow(UiSystem::Get().Raycast(Centre(r)), s.gameObject());
+}
+
 std::vector<Selectable*> MenuNavigation::Reachable() {
   std::vector<Selectable*> out;
-  UiSystem& ui = UiSystem::Get();
   for (Selectable* s : FindObjectsOfType<Selectable>()) {
-    if (!s->IsInteractable() || !s->gameObject().GetComponent<RectTransform>()) continue;
-    const Rect r = ScreenRectOf(*s);
-    if (r.width <= 0 || r.height <= 0) continue;
-    if (IsSelfOrBelow(ui.Raycast(Centre(r)), s->gameObject())) out.push_back(s);
+    if (IsReachable(*s)) out.push_back(s);
   }
   return out;
 }
@@ -64,10 +67,11 @@ void MenuNavigation::Focus(Selectable* selectable) {
 }
 
 void MenuNavigation::EnsureFocus() {
+  // Checked every frame the ring shows: the widget in focus alone, unless it has gone.
+  if (const Selectable* s = focused_.Get(); s && s->gameObject().activeInHierarchy() &&
+                                             IsReachable(*s))
+    return;
   const std::vector<Selectable*> reachable = Reachable();
-  for (Selectable* s : reachable) {
-    if (s == focused_.Get()) return;
-  }
   // The top-left-most widget, reading order: rows first.
   Selectable* best = nullptr;
   Vec2 bestCentre{0, 0};

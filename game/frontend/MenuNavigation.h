@@ -52,6 +52,7 @@ class MenuNavigation : public Component {
   bool ringShown() const { return keyboardMode_; }
   // Every widget a pointer could press now, in no particular order.
   static std::vector<Selectable*> Reachable();
+  static bool IsReachable(const Selectable& s);
 
  private:
   void EnsureFocus();
