@@ -48,8 +48,9 @@ bool SeesawKeys::KeyHeld(int k) const {
 }
 
 void SeesawKeys::Update() {
-  const GameManager* gm = GameManager::instance.Get();
-  const SeesawPlayerSetup* level = gm ? SeesawPlayerSetup::Of(*gm) : nullptr;
+  // Only a fresh press needs the level, so a frame without one makes no cast to find it.
+  const SeesawPlayerSetup* level = nullptr;
+  bool looked = false;
   for (int k = 0; k < kSeesaws; ++k) {
     Ref<SeesawButton>& held = holding_[static_cast<size_t>(k)];
     const bool down = KeyHeld(k);
@@ -58,7 +59,13 @@ void SeesawKeys::Update() {
       held = {};
       continue;
     }
-    if (held || !level) continue;
+    if (held) continue;
+    if (!looked) {
+      const GameManager* gm = GameManager::instance.Get();
+      level = gm ? SeesawPlayerSetup::Of(*gm) : nullptr;
+      looked = true;
+    }
+    if (!level) continue;
     // The rider whose end is down is the one the key lifts.
     const int rider = 2 * k + (level->Angle(k + 1) < 0 ? 1 : 0);
     const auto& buttons = level->seesawButtons();
