@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -108,6 +109,7 @@ bool NavMeshSystem::Rebuild() {
   crowd_.reset();
   query_.reset();
   mesh_.reset();
+  ++meshGeneration_;
   polygonCount_ = 0;
   meshSceneId_ = 0;
 
@@ -162,6 +164,7 @@ bool NavMeshSystem::Rebuild() {
   }
   polygonCount_ = tiles.polyCount;
   query_.reset(dtAllocNavMeshQuery());
+  ++meshGeneration_;
   if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
     Log::Error("Navigation mesh: could not set up path queries");
     query_.reset();
@@ -282,15 +285,25 @@ void NavMeshSystem::AfterUpdate(float dt) {
 
 bool NavMeshSystem::Nearest(Vec3 point, uint64_t& ref, Vec3& onMesh) const {
   if (!query_) return false;
-  dtPolyRef found = 0;
-  float at[3];
-  if (dtStatusFailed(
-          query_->findNearestPoly(&point.x, kSearchExtents, filter_.get(), &found, at)) ||
-      !found) {
-    return false;
+  uint32_t bits[3];
+  std::memcpy(bits, &point.x, sizeof bits);
+  const size_t slot = (bits[0] * 73856093u ^ bits[1] * 19349663u ^ bits[2] * 83492791u) %
+                      kNearestAnswers;
+  NearestAnswer& answer = nearestAnswers_[slot];
+  if (answer.generation != meshGeneration_ || answer.point != point) {
+    dtPolyRef found = 0;
+    float at[3];
+    answer.found = dtStatusSucceed(query_->findNearestPoly(&point.x, kSearchExtents, filter_.get(),
+                                                           &found, at)) &&
+                   found;
+    answer.point = point;
+    answer.generation = meshGeneration_;
+    answer.ref = found;
+    answer.onMesh = Vec3(at[0], at[1], at[2]);
   }
-  ref = found;
-  onMesh = Vec3(at[0], at[1], at[2]);
+  if (!answer.found) return false;
+  ref = answer.ref;
+  onMesh = answer.onMesh;
   return true;
 }
 

@@ -7,6 +7,7 @@
 // level again reads the finished mesh instead of building it. Agents (NavAgent) join the
 // crowd when they are enabled and the mesh exists, or as soon as it is built; each frame,
 // after Update and routines, the crowd steps and agents move their objects.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -92,6 +93,19 @@ class NavMeshSystem : public WorldSystem {
   struct QueryDeleter {
     void operator()(dtNavMeshQuery* q) const;
   };
+
+  // Points asked for lately and their answers, for the mesh of one generation: people keep
+  // choosing among the same few wander points, and each choice asks for its point again.
+  struct NearestAnswer {
+    Vec3 point{0};
+    uint64_t generation = 0;  // 0: empty
+    uint64_t ref = 0;
+    Vec3 onMesh{0};
+    bool found = false;
+  };
+  static constexpr size_t kNearestAnswers = 64;
+  mutable std::array<NearestAnswer, kNearestAnswers> nearestAnswers_{};
+  uint64_t meshGeneration_ = 1;  // grows whenever the mesh or its query is replaced
 
   nav::NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

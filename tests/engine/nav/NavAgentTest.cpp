@@ -153,6 +153,20 @@ TEST_F(NavTest, RemainingDistanceIsThePathLengthOnAWindingCourse) {
   EXPECT_LT(FlatDistance(agent.transform().position(), kGoal), 0.5f) << "did not get there";
 }
 
+// A point asked for again after the mesh changed is looked up on the new mesh: the answer
+// remembered from the old one (where the wall now stands) is not given again.
+TEST_F(NavTest, ADestinationAskedAgainAfterARebuildLiesOnTheNewMesh) {
+  NavAgent& agent = LoadWalker("rebuilt");
+  const Vec3 point(0.2f, 0, 0);
+  ASSERT_TRUE(agent.SetDestination(point));
+  EXPECT_LT(FlatDistance(agent.destination(), point), 0.05f);
+  AddWall();
+  ASSERT_TRUE(nav().Rebuild());
+  ASSERT_TRUE(agent.isOnNavMesh());
+  ASSERT_TRUE(agent.SetDestination(point));
+  EXPECT_GE(std::fabs(agent.destination().x), 0.95f) << "a destination inside the wall";
+}
+
 TEST_F(NavTest, AgentTurnsTowardsWhereItIsGoing) {
   Load("heading", [](Scene&) {
     AddFloor();
