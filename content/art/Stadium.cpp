@@ -26,7 +26,8 @@ constexpr float kTierDepth = 1.7f;
 constexpr float kTierRise = 0.9f;
 constexpr float kFirstTierHeight = 2.2f;
 constexpr float kStandsInner = Stadium::kRingRadius + 1.2f;
-constexpr int kCrowdBlocks = 6;
+constexpr int kCrowdBlocks = 6;   // bobbing phases, interleaved seat by seat
+constexpr int kCrowdSectors = 8;  // stretches of the ring, so what is behind the camera is culled
 
 float Rad(float degrees) {
   return degrees * kPi / 180.0f;
@@ -155,9 +156,9 @@ void BuildStands(Transform& root) {
   AddModel("Terraces", stands.transform(), terraces);
 
   // The crowd: one figure per seat, a few seats empty, merged into interleaved blocks that
-  // bob out of step with each other.
+  // bob out of step with each other, one set of blocks per stretch of the ring.
   std::minstd_rand rng(20240611u);
-  Model blocks[kCrowdBlocks];
+  Model blocks[kCrowdSectors][kCrowdBlocks];
   int seat = 0;
   for (int t = 0; t < kTiers; ++t) {
     const float r = kStandsInner + kTierDepth * (float(t) + 0.5f);
@@ -167,17 +168,21 @@ void BuildStands(Transform& root) {
       if (rng() % 10 == 0) continue;
       const float a = 360.0f * (float(i) + 0.5f * float(t % 2)) / float(count);
       const Mat4 place = ToMatrix({OnRing(r + 0.2f, a, y), {0, FacingCentre(a), 0}, Vec3(1)});
-      blocks[seat % kCrowdBlocks].Append(CrowdFigure(rng), place);
+      const int sector = int(a / (360.0f / kCrowdSectors)) % kCrowdSectors;
+      blocks[sector][seat % kCrowdBlocks].Append(CrowdFigure(rng), place);
     }
   }
   GameObject& crowd = CreateGameObject("Crowd", &stands.transform());
   for (int b = 0; b < kCrowdBlocks; ++b) {
-    GameObject& block =
-        AddModel("CrowdBlock" + std::to_string(b), crowd.transform(), blocks[b], Vec3(0), false);
-    auto& bob = block.AddComponent<Bob>();
+    GameObject& phase = CreateGameObject("CrowdBlock" + std::to_string(b), &crowd.transform());
+    auto& bob = phase.AddComponent<Bob>();
     bob.height = 0.09f;
     bob.rate = 1.4f + 0.15f * float(b % 3);
     bob.phase = float(b) / float(kCrowdBlocks);
+    for (int sector = 0; sector < kCrowdSectors; ++sector) {
+      AddModel("Stretch" + std::to_string(sector), phase.transform(), blocks[sector][b], Vec3(0),
+               false);
+    }
   }
 
   // Flags along the rim.

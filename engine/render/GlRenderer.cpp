@@ -33,7 +33,10 @@ constexpr const char* kPrecision =
 // The lit shader comes in variants, one per combination of the switches below, each compiled
 // the first time a draw needs it: a software rasteriser pays for every instruction of every
 // pixel, so a vertex-coloured mesh never samples a white texture, an unlit one never lights and
-// a frame without shadows or fog never branches over them.
+// a frame without shadows or fog never branches over them. The sun's light is worked out per
+// corner: the meshes are flat-shaded (Mesh.h), so a triangle's light is the same at every pixel
+// and only the shadow-map test and the fog need the pixel. Back faces are culled in every lit
+// pass, so no pixel sees a triangle from behind.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,14 +47,16 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;
-out vec4 vColor;
-#ifdef LIT
-out vec3 vNormal;
-#endif
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 vColor;  // lit: the colour in the shade; unlit: the colour
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 #if SHADOWS
+out vec4 vSun;  // what the sun adds where it is not shadowed; a: the diffuse factor
 out vec4 vLightPos;
 #endif
 #ifdef FOG
@@ -59,15 +64,21 @@ out vec3 vWorld;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vColor = aColor;
+  vec4 base = uColor * aColor;
 #ifdef LIT
-  vNormal = uNormalMatrix * aNormal;
+  float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDir), 0.0);
+#if SHADOWS
+  vColor = vec4(base.rgb * uAmbient, base.a);
+  vSun = vec4(base.rgb * uLightColor * diffuse, diffuse);
+  vLightPos = uLightViewProj * world;
+#else
+  vColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+#endif
+#else
+  vColor = base;
 #endif
 #ifdef TEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-#endif
-#if SHADOWS
-  vLightPos = uLightViewProj * world;
 #endif
 #ifdef FOG
   vWorld = world.xyz;
@@ -77,25 +88,19 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 in vec4 vColor;
-#ifdef LIT
-in vec3 vNormal;
-#endif
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
 #if SHADOWS
+in vec4 vSun;
 in vec4 vLightPos;
 #endif
 #ifdef FOG
@@ -104,10 +109,11 @@ in vec3 vWorld;
 layout(location = 0) out vec4 oColor;
 
 #if SHADOWS
-float Lit(vec3 n) {
+// 1 in the sun, 0 in shadow; surfaces turned from the sun get a larger bias.
+float Lit(float diffuse) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
+  float slope = 1.0 - clamp(diffuse, 0.0, 1.0);
   p.z -= 0.0015 + 0.004 * slope;
 #if SHADOWS == 1
   return texture(uShadowMap, p);
@@ -121,21 +127,12 @@ float Lit(vec3 n) {
 #endif
 
 void main() {
-#ifdef TEXTURED
-  vec4 color = uColor * vColor * texture(uTexture, vUv);
-#else
-  vec4 color = uColor * vColor;
-#endif
-#ifdef LIT
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec4 color = vColor;
 #if SHADOWS
-  float lit = diffuse > 0.0 ? mix(1.0, Lit(n), uShadowStrength) : 1.0;
-#else
-  float lit = 1.0;
+  color.rgb += vSun.rgb * mix(1.0, Lit(vSun.a), uShadowStrength);
 #endif
-  color.rgb *= uAmbient + uLightColor * diffuse * lit;
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
 #endif
 #ifdef FOG
   float d = length(vWorld - uCameraPos);
@@ -893,7 +890,10 @@ void Renderer::RenderShadowMap(RenderSystem& system, const Light& sun, int size)
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  // Back faces are left out as in the camera's passes: the nearest surface a closed mesh shows
+  // the sun is one that faces it, so the map is the same at half the rasterising.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
