@@ -7,7 +7,8 @@
 // bot does not run out of people to chase in the measured time.
 //
 // BM_StadiumLevel50/headless steps the headless world (no rendering: the fixed 1/60 s frame,
-// input, physics, navigation, the people's look-ahead rays, UI layout). BM_StadiumLevel50/
+// input, physics, navigation, the people's look-ahead rays; no UI draw list, which only a
+// renderer asks for). BM_StadiumLevel50/
 // rendered also opens a 1280x720 window and draws every frame (SDL's offscreen driver when
 // there is no display: Mesa's software rasteriser, so the CPU does the drawing too, and on
 // one core that dominates); it is skipped when no GL window can be had. Each frame is timed on its own; the figures are its median,
