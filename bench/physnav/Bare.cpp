@@ -19,7 +19,9 @@ constexpr float kRetargetReach = 1.0f;
 constexpr double kReplanSeconds = 1.0;
 constexpr float kMinTurnSpeed = 0.05f;
 constexpr int kCrowdCapacity = 1024;
-constexpr float kMaxAgentRadius = 2.0f;
+constexpr float kNeighbourGridRadius = 0.7f;  // the crowd's neighbour grid has 2.1 m cells
+constexpr int kLargeCrowd = 256;              // above it, agents steer round others cheaply:
+constexpr uint64_t kShortcutEvery = 4;        // shortcuts in turns, and see FillParams
 constexpr int kQueryNodes = 2048;
 constexpr float kExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr float kTouchDistance = 0.01f;
@@ -98,7 +100,7 @@ BareLevel::BareLevel(const Level& level, const hs::nav::TileSet& tiles) : plans_
   query_ = dtAllocNavMeshQuery();
   crowd_ = dtAllocCrowd();
   if (!mesh_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes)) ||
-      !crowd_->init(kCrowdCapacity, kMaxAgentRadius, mesh_.get())) {
+      !crowd_->init(kCrowdCapacity, kNeighbourGridRadius, mesh_.get())) {
     throw std::runtime_error("no navigation mesh for the bare level: " + why);
   }
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
@@ -107,6 +109,9 @@ BareLevel::BareLevel(const Level& level, const hs::nav::TileSet& tiles) : plans_
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
+  avoid.adaptiveRings = 1;
+  crowd_->setObstacleAvoidanceParams(1, &avoid);
+  light_ = static_cast<int>(plans_.size()) > kLargeCrowd;
 
   agents_.resize(plans_.size());
   for (size_t i = 0; i < plans_.size(); ++i) {
@@ -118,7 +123,7 @@ BareLevel::BareLevel(const Level& level, const hs::nav::TileSet& tiles) : plans_
     Vec3 feet = start;
     if (ref) {
       dtCrowdAgentParams params{};
-      FillParams(params, kSpeed);
+      FillParams(params, kSpeed, true);
       a.crowd = crowd_->addAgent(at, &params);
       feet = Vec3(at[0], at[1], at[2]);
     }
@@ -155,17 +160,18 @@ btRigidBody& BareLevel::AddBody(btCollisionShape* shape, float mass, const btTra
   return ref;
 }
 
-void BareLevel::FillParams(dtCrowdAgentParams& p, float maxSpeed) const {
+void BareLevel::FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut) const {
   p.radius = kAgentRadius;
   p.height = kAgentHeight;
   p.maxAcceleration = kAcceleration;
   p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = kAgentRadius * 8.0f;
+  p.collisionQueryRange = kAgentRadius * (light_ ? 6.0f : 8.0f);
   p.pathOptimizationRange = kAgentRadius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 0;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                  DT_CROWD_SEPARATION;
+  if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  p.obstacleAvoidanceType = light_ ? 1 : 0;
   p.queryFilterType = 0;
 }
 
@@ -225,11 +231,13 @@ void BareLevel::BeforeCrowd(Agent& a) {
       maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * kAcceleration * (left + kArriveSlack)));
     }
   }
-  if (maxSpeed != a.appliedSpeed) {
+  const bool shortcut = !light_ || (step_ + static_cast<uint64_t>(a.crowd)) % kShortcutEvery == 0;
+  if (maxSpeed != a.appliedSpeed || shortcut != a.appliedShortcut) {
     dtCrowdAgentParams params{};
-    FillParams(params, maxSpeed);
+    FillParams(params, maxSpeed, shortcut);
     crowd_->updateAgentParameters(a.crowd, &params);
     a.appliedSpeed = maxSpeed;
+    a.appliedShortcut = shortcut;
   }
   const float v = dtVlen(ag->vel);
   if (v > kSpeed) {

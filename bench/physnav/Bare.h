@@ -2,8 +2,8 @@
 // The reference level written straight against Bullet and Detour, with none of our layers:
 // the yardstick our components are compared with. It does the same work per step: step
 // Bullet, find trigger entries by comparing this step's touching pairs with the last, move
-// the crowd with the same settings and re-path rule, and put each agent's kinematic capsule
-// where the crowd moved it.
+// the crowd with the same settings, re-path rule and turns, and put each agent's kinematic
+// capsule where the crowd moved it.
 #include <btBulletDynamicsCommon.h>
 
 #include <DetourCrowd.h>
@@ -43,6 +43,7 @@ class BareLevel {
     dtPolyRef destinationRef = 0;
     double lastRequest = -1e9;
     float appliedSpeed = -1;
+    bool appliedShortcut = true;
     float yaw = 0;
   };
   using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
@@ -55,7 +56,7 @@ class BareLevel {
   void BeforeCrowd(Agent& a);
   void AfterCrowd(Agent& a);
   void FindTriggerEntries();
-  void FillParams(dtCrowdAgentParams& p, float maxSpeed) const;
+  void FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut) const;
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
@@ -73,6 +74,7 @@ class BareLevel {
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   dtQueryFilter filter_;
+  bool light_ = false;  // a large crowd: the lighter avoidance
   std::vector<Agent> agents_;
   std::vector<Chaser> plans_;
 

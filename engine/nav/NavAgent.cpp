@@ -22,6 +22,9 @@ constexpr float kRetargetReach = 1.0f;
 constexpr double kReplanSeconds = 1.0;
 constexpr float kMinTurnSpeed = 0.05f;
 constexpr int kMaxCorners = 256;
+// In a large crowd each agent looks for a straighter way past its next corner (a ray cast
+// over the mesh) on one crowd update in this many.
+constexpr uint64_t kShortcutEvery = 4;
 
 Vec3 ToVec(const float* v) {
   return Vec3(v[0], v[1], v[2]);
@@ -49,17 +52,21 @@ void NavAgent::OnDisable() {
   if (system_) system_->Unregister(*this);
 }
 
-void NavAgent::FillParams(dtCrowdAgentParams& p, float maxSpeed) const {
-  p.radius = std::clamp(radius, 0.05f, NavMeshSystem::kMaxAgentRadius);
-  p.height = std::max(height, 0.1f);
-  p.maxAcceleration = std::max(acceleration, 0.0f);
-  p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = p.radius * 8.0f;
+void NavAgent::FillParams(dtCrowdAgentParams& p, const Applied& s) const {
+  p.radius = std::clamp(s.radius, 0.05f, NavMeshSystem::kMaxAgentRadius);
+  p.height = std::max(s.height, 0.1f);
+  p.maxAcceleration = std::max(s.acceleration, 0.0f);
+  p.maxSpeed = s.speed;
+  // In a large crowd an agent heeds what is within six radii rather than eight (the nearest
+  // six others are about that close there anyway), samples fewer velocities, and looks for a
+  // shortcut past its next corner on one update in kShortcutEvery, the agents taking turns.
+  p.collisionQueryRange = p.radius * (s.light ? 6.0f : 8.0f);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 0;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                  DT_CROWD_SEPARATION;
+  if (s.shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  p.obstacleAvoidanceType = s.light ? kLightAvoidance : kFineAvoidance;
   p.queryFilterType = 0;
   p.userData = const_cast<NavAgent*>(this);
 }
@@ -236,11 +243,13 @@ void NavAgent::BeforeCrowd(double now) {
   }
   if (isStopped || arrived_) maxSpeed = 0;
 
-  const Applied want{maxSpeed, acceleration, radius, height};
-  if (want.speed != applied_.speed || want.acceleration != applied_.acceleration ||
-      want.radius != applied_.radius || want.height != applied_.height) {
+  const bool light = system_->crowdCount_ > NavMeshSystem::kLargeCrowd;
+  const bool shortcut =
+      !light || (system_->crowdSteps_ + static_cast<uint64_t>(crowdIndex_)) % kShortcutEvery == 0;
+  const Applied want{maxSpeed, acceleration, radius, height, light, shortcut};
+  if (!(want == applied_)) {
     dtCrowdAgentParams params{};
-    FillParams(params, maxSpeed);
+    FillParams(params, want);
     crowd.updateAgentParameters(crowdIndex_, &params);
     applied_ = want;
   }

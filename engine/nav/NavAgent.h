@@ -52,6 +52,9 @@ class NavAgent : public Component {
   void OnDisable() override;
 
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // The crowd's obstacle avoidance settings: fine, and the lighter one of a large crowd.
+  static constexpr unsigned char kFineAvoidance = 0;
+  static constexpr unsigned char kLightAvoidance = 1;
 
  private:
   friend class NavMeshSystem;
@@ -64,7 +67,13 @@ class NavAgent : public Component {
   float CornerDistance(bool& complete) const;
   float ComputeRemaining() const;
   void RequestPath(double now);
-  void FillParams(dtCrowdAgentParams& params, float maxSpeed) const;
+  // What the crowd was last told of this agent.
+  struct Applied {
+    float speed = -1, acceleration = -1, radius = -1, height = -1;
+    bool light = false, shortcut = false;
+    bool operator==(const Applied&) const = default;
+  };
+  void FillParams(dtCrowdAgentParams& params, const Applied& settings) const;
 
   NavMeshSystem* system_ = nullptr;
   int registry_ = -1;         // index in the system's agent list while enabled
@@ -81,9 +90,7 @@ class NavAgent : public Component {
   Vec3 askedFor_{0};
   bool askedValid_ = false;
   double lastPathRequest_ = -1e9;
-  struct Applied {
-    float speed = -1, acceleration = -1, radius = -1, height = -1;
-  } applied_;
+  Applied applied_;
   mutable uint64_t remainingFrame_ = 0;
   mutable float remaining_ = kInfinity;
 };

@@ -20,6 +20,10 @@ namespace {
 constexpr uint32_t kBuildRecipe = 1;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 512;
+// Detour sizes the cells of the grid it finds neighbours in at three times the radius given
+// at set-up. Cells of about a person's neighbour range keep each look-up to the few agents
+// near it; larger agents are still found, as they are entered in every cell they cover.
+constexpr float kNeighbourGridRadius = 0.7f;
 
 uint64_t HashSettings(nav::Hasher& h, const NavMeshSettings& s) {
   h.AddValue(kBuildRecipe);
@@ -191,18 +195,21 @@ void NavMeshSystem::ResetCrowd(int capacity) {
   crowdCapacity_ = capacity;
   if (!mesh_) return;
   crowd_.reset(dtAllocCrowd());
-  if (!crowd_ || !crowd_->init(capacity, kMaxAgentRadius, mesh_.get())) {
+  if (!crowd_ || !crowd_->init(capacity, kNeighbourGridRadius, mesh_.get())) {
     Log::Error("Navigation: could not create a crowd of {} agents", capacity);
     crowd_.reset();
     return;
   }
-  // Coarse velocity sampling: plenty for people and bulls, and cheap enough for a big crowd.
+  // Coarse velocity sampling: plenty for people and bulls. A large crowd samples one ring
+  // instead of two.
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 1;
-  crowd_->setObstacleAvoidanceParams(0, &avoid);
+  crowd_->setObstacleAvoidanceParams(NavAgent::kFineAvoidance, &avoid);
+  avoid.adaptiveRings = 1;
+  crowd_->setObstacleAvoidanceParams(NavAgent::kLightAvoidance, &avoid);
   for (NavAgent* a : agents_) Place(*a);
 }
 
@@ -242,7 +249,8 @@ bool NavMeshSystem::Place(NavAgent& agent) {
     return false;
   }
   dtCrowdAgentParams params{};
-  agent.FillParams(params, std::max(0.0f, agent.speed));
+  agent.FillParams(params, {std::max(0.0f, agent.speed), agent.acceleration, agent.radius,
+                            agent.height, crowdCount_ + 1 > kLargeCrowd, true});
   const int index = crowd_->addAgent(&placed.x, &params);
   if (index < 0) return false;
   ++crowdCount_;
@@ -279,7 +287,10 @@ void NavMeshSystem::AfterUpdate(float dt) {
   if (!crowd_) return;
   const double now = World::Current().clock.time;
   for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->BeforeCrowd(now);
-  if (dt > 0) crowd_->update(dt, nullptr);
+  if (dt > 0) {
+    crowd_->update(dt, nullptr);
+    ++crowdSteps_;
+  }
   for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->AfterCrowd(dt);
 }
 

@@ -66,6 +66,11 @@ class NavMeshSystem : public WorldSystem {
 
   // Agents larger than this are treated as this big when they avoid each other.
   static constexpr float kMaxAgentRadius = 2.0f;
+  // Above this many agents in the crowd each one steers round the others more cheaply (a
+  // shorter look-out, fewer sampled velocities, path shortcuts in turns; see NavAgent): a crowd
+  // that big is dense, and what keeps agents apart there is the crowd's separation and
+  // collision pushes more than fine avoidance.
+  static constexpr int kLargeCrowd = 256;
 
   void AfterUpdate(float dt) override;
   void OnSceneLoaded(Scene& scene) override;
@@ -114,6 +119,7 @@ class NavMeshSystem : public WorldSystem {
   uint64_t meshSceneId_ = 0;       // the scene the mesh was built for (Scene::id)
   std::vector<NavAgent*> agents_;  // every enabled agent, on the mesh or waiting for one
   int crowdCount_ = 0;
+  uint64_t crowdSteps_ = 0;  // crowd updates so far; agents take turns on costly work by it
   int crowdCapacity_ = 1024;
   int polygonCount_ = 0;
   int builds_ = 0;

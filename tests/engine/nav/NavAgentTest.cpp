@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "tests/engine/nav/NavTestScenes.h"
@@ -458,6 +461,68 @@ TEST_F(NavTest, CrowdTakesMoreThanAThousandAgents) {
   world.RunFrames(30);
   EXPECT_GT(glm::distance(last.transform().position(), before), 0.1f);
 }
+
+// ---- crowds crossing ---------------------------------------------------------------------
+
+// Two blocks of agents two metres apart, one each side of a 60 x 40 m floor, swap sides row by
+// row, so every agent meets the other block's agents of its row head-on and must step round.
+// An agent leaves the floor on reaching its goal, as through a door, so that it stands in no
+// one's way. Either side of the size from which the crowd steers with lighter avoidance, all
+// must get through without walking through each other.
+class CrossingCrowd : public NavTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrossingCrowd, SwapsSidesWithoutPassingThroughEachOther) {
+  const int columns = GetParam();
+  constexpr int kRows = 15;
+  constexpr float kSpacing = 2.0f;
+  constexpr float kRadius = 0.4f;
+  std::vector<Vec3> goals;
+  Load("crossing", [&](Scene&) {
+    AddBox("floor", Vec3(0, -0.5f, 0), Vec3(60, 1, 40), true);
+    for (int side : {-1, 1}) {
+      for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+          const Vec3 at(side * (10 + c * kSpacing), 0,
+                        static_cast<float>(r - kRows / 2) * kSpacing);
+          AddAgent("a" + std::to_string(goals.size()), at).radius = kRadius;
+          goals.emplace_back(-at.x, 0, at.z);
+        }
+      }
+    }
+  });
+  const int count = static_cast<int>(goals.size());
+  ASSERT_EQ(nav().crowdAgentCount(), count);
+  EXPECT_EQ(count > NavMeshSystem::kLargeCrowd, columns > 5) << "the cases straddle the size";
+  std::vector<NavAgent*> walking;
+  for (int i = 0; i < count; ++i) {
+    walking.push_back(&FindAgent("a" + std::to_string(i)));
+    ASSERT_TRUE(walking.back()->SetDestination(goals[i]));
+  }
+
+  float closest = 1e9f;
+  const bool allThrough = world.RunUntil(
+      [&] {
+        for (size_t i = 0; i < walking.size(); ++i) {
+          const Vec3 p = walking[i]->transform().position();
+          for (size_t j = i + 1; j < walking.size(); ++j) {
+            closest = std::min(closest, FlatDistance(p, walking[j]->transform().position()));
+          }
+        }
+        std::erase_if(walking, [&](NavAgent* a) {
+          const int index = std::stoi(a->gameObject().name().substr(1));
+          if (FlatDistance(a->transform().position(), goals[index]) > 0.3f) return false;
+          a->gameObject().SetActive(false);
+          return true;
+        });
+        return walking.empty();
+      },
+      60.0f);
+  EXPECT_TRUE(allThrough) << walking.size() << " of " << count << " agents are not through";
+  // Crowded agents may press into each other a little, never through.
+  EXPECT_GT(closest, kRadius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CrossingCrowd, ::testing::Values(2, 10));
 
 }  // namespace
 }  // namespace hs::test
