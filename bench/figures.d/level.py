@@ -1,9 +1,11 @@
 # The real stadium bull level with 50 people (bench/level): frame cost as a share of a
 # 16.7 ms frame and as a mean, headless with the bull standing, headless with the autoplay bot
-# driving it (a player's frame), and drawn through a window, and the process's peak memory.
+# driving it (a player's frame), and drawn through a window (at the launch quality, medium, and
+# at the game's low quality), and the process's peak memory.
 _HEADLESS = "BM_StadiumLevel50/headless/iterations:1/manual_time"
 _AUTOPLAY = "BM_StadiumLevel50/headless_autoplay/iterations:1/manual_time"
 _RENDERED = "BM_StadiumLevel50/rendered/iterations:1/manual_time"
+_RENDERED_LOW = "BM_StadiumLevel50/rendered_low/iterations:1/manual_time"
 _FROM_GRID = "BM_LevelFromGrid/iterations:1/manual_time"
 
 FIGURES = [
@@ -25,4 +27,8 @@ FIGURES = [
      lambda r: r["mean_ms"], 16.7, "ms"),
     ("level: stadium, 50 people, rendered, peak memory (VmHWM)", "level", _RENDERED,
      lambda r: r["peak_mb"], 300.0, "MB"),
+    ("level: stadium, 50 people, rendered at low quality, p99 frame as a share of 16.7 ms",
+     "level", _RENDERED_LOW, lambda r: r["p99_frame_percent"], 100.0, "%"),
+    ("level: stadium, 50 people, rendered at low quality, mean frame", "level", _RENDERED_LOW,
+     lambda r: r["mean_ms"], 16.7, "ms"),
 ]

@@ -11,7 +11,9 @@
 // renderer asks for). BM_StadiumLevel50/
 // rendered also opens a 1280x720 window and draws every frame (SDL's offscreen driver when
 // there is no display: Mesa's software rasteriser, so the CPU does the drawing too, and on
-// one core that dominates); it is skipped when no GL window can be had. Each frame is timed on its own; the figures are its median,
+// one core that dominates); it is skipped when no GL window can be had. It draws at the quality
+// a launch starts with (medium); BM_StadiumLevel50/rendered_low draws the same at the game's low
+// quality. Each frame is timed on its own; the figures are its median,
 // 99th percentile and mean, the 99th percentile as a share of a 16.7 ms frame, and the
 // process's peak resident memory (VmHWM) after the run.
 //
@@ -43,6 +45,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/World.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -139,10 +142,12 @@ Run PlayLevel(bool rendered, Driver driver) {
   return run;
 }
 
-void BM_StadiumLevel50(benchmark::State& state, bool rendered, Driver driver) {
+void BM_StadiumLevel50(benchmark::State& state, bool rendered, Driver driver, int quality) {
   hs::content::RegisterScenes();
+  hs::Quality::Set(quality);
   for (auto _ : state) {
     const Run run = PlayLevel(rendered, driver);
+    hs::Quality::Set(hs::Quality::kDefault);
     if (run.ms.empty()) {
       state.SkipWithError("no GL window (SDL_VIDEODRIVER=offscreen, or a display)");
       return;
@@ -264,15 +269,20 @@ void BM_LevelFromGrid(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelFromGrid)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StadiumLevel50, headless, false, Driver::None)
+BENCHMARK_CAPTURE(BM_StadiumLevel50, headless, false, Driver::None, hs::Quality::kDefault)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StadiumLevel50, headless_autoplay, false, Driver::Autoplay)
+BENCHMARK_CAPTURE(BM_StadiumLevel50, headless_autoplay, false, Driver::Autoplay,
+                  hs::Quality::kDefault)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StadiumLevel50, rendered, true, Driver::None)
+BENCHMARK_CAPTURE(BM_StadiumLevel50, rendered, true, Driver::None, hs::Quality::kDefault)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StadiumLevel50, rendered_low, true, Driver::None, hs::Quality::kLow)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

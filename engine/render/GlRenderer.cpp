@@ -453,6 +453,23 @@ struct Frustum {
   }
 };
 
+// A camera's rectangle in a target's pixels, bottom-left origin.
+struct PixelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Covers(const Target& t) const { return x <= 0 && y <= 0 && x + w >= t.width && y + h >= t.height; }
+};
+
+PixelBox ViewportOf(const Camera& camera, const Target& target, float scale) {
+  // pixelRect is in screen pixels (top-left origin); GL wants the target's bottom-left origin.
+  const Rect r = camera.pixelRect();
+  PixelBox b;
+  b.x = int(std::lround(r.x * scale));
+  b.w = int(std::lround(r.width * scale));
+  b.h = int(std::lround(r.height * scale));
+  b.y = target.height - int(std::lround(r.y * scale)) - b.h;
+  return b;
+}
+
 struct DrawItem {
   const MeshRenderer* renderer;
   GpuMesh* mesh;
@@ -811,10 +828,24 @@ void Renderer::RenderFrame(RenderSystem& system, int width, int height) {
 
   glFrontFace(GL_CW);  // see Mesh.h: front faces run clockwise
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, scene_.width, scene_.height);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  const float sceneScale = float(scene_.width) / float(width);
+  // The first camera drawn to the screen fills all of it when it covers it and clears to a
+  // colour or the sky (the sky takes every pixel no mesh does); clearing before it would only
+  // write every pixel twice.
+  const auto first = std::find_if(cameras.begin(), cameras.end(),
+                                  [](const Camera* c) { return !c->targetTexture; });
+  const bool firstFills =
+      first != cameras.end() &&
+      ((*first)->clearFlags == CameraClear::Skybox ||
+       (*first)->clearFlags == CameraClear::SolidColor) &&
+      ViewportOf(**first, scene_, sceneScale).Covers(scene_);
+  if (!firstFills) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(0, 0, scene_.width, scene_.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   const Light* sun = Light::sun();
   lightDir_ = sun ? sun->direction() : Vec3(0, -1, 0);
@@ -824,7 +855,6 @@ void Renderer::RenderFrame(RenderSystem& system, int width, int height) {
   shadowsThisFrame_ = sun && sun->shadows && preset.shadowMapSize > 0;
   if (shadowsThisFrame_) RenderShadowMap(system, *sun, preset.shadowMapSize);
 
-  const std::vector<Camera*> cameras = Camera::allCameras();
   for (const Camera* cam : cameras) {
     if (!cam->targetTexture) continue;
     GpuRenderTarget* t = TargetFor(*cam->targetTexture);
@@ -832,7 +862,7 @@ void Renderer::RenderFrame(RenderSystem& system, int width, int height) {
   }
   for (const Camera* cam : cameras) {
     if (cam->targetTexture) continue;
-    RenderCamera(system, *cam, scene_, float(scene_.width) / float(width));
+    RenderCamera(system, *cam, scene_, sceneScale);
   }
   ResolveScene();
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
@@ -916,16 +946,17 @@ void Renderer::RenderShadowMap(RenderSystem& system, const Light& sun, int size)
 
 void Renderer::RenderCamera(RenderSystem& system, const Camera& camera, const Target& target,
                             float scale) {
-  // pixelRect is in screen pixels (top-left origin); GL wants the target's bottom-left origin.
-  const Rect r = camera.pixelRect();
-  const int x = int(std::lround(r.x * scale)), w = int(std::lround(r.width * scale));
-  const int h = int(std::lround(r.height * scale));
-  const int y = target.height - int(std::lround(r.y * scale)) - h;
-  if (w <= 0 || h <= 0) return;
+  const PixelBox b = ViewportOf(camera, target, scale);
+  if (b.w <= 0 || b.h <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-  glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
+  glViewport(b.x, b.y, b.w, b.h);
+  // A scissored clear is drawn pixel by pixel; a whole-target one is the driver's fast clear.
+  if (b.Covers(target)) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glScissor(b.x, b.y, b.w, b.h);
+    glEnable(GL_SCISSOR_TEST);
+  }
   glDepthMask(GL_TRUE);
 
   View v;
