@@ -23,6 +23,16 @@ def counter(run, name):
     return run[name] if name in run else None
 
 
+# The one core every measured program runs on (--core); two runs on the same core at once
+# would measure each other.
+CORE = ["0"]
+
+
+def pinned(cmd):
+    """`cmd` run on the measuring core."""
+    return ["taskset", "-c", CORE[0]] + list(cmd)
+
+
 # (label, program, benchmark name, value reader, goal, unit)
 FIGURES = [
     ("empty Update dispatch per component at 10,000 components", "core",
@@ -39,7 +49,7 @@ def load_extra():
     if os.path.isdir(EXTRA):
         for name in sorted(os.listdir(EXTRA)):
             if name.endswith(".py"):
-                scope = {"counter": counter}
+                scope = {"counter": counter, "pinned": pinned}
                 with open(os.path.join(EXTRA, name)) as f:
                     exec(compile(f.read(), name, "exec"), scope)  # our own files, in-tree
                 figures.extend(scope.get("FIGURES", []))
@@ -50,8 +60,7 @@ def load_extra():
 def run_program(build, program, repetitions):
     """Every repetition's run of each benchmark of `program`, by benchmark name."""
     exe = os.path.join(build, "bench", program, "bench_" + program)
-    cmd = ["taskset", "-c", "0", exe, "--benchmark_format=json",
-           f"--benchmark_repetitions={repetitions}"]
+    cmd = pinned([exe, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}"])
     res = subprocess.run(cmd, capture_output=True, text=True, check=True)
     data = json.loads(res.stdout)
     runs = {}
@@ -78,7 +87,10 @@ def main():
     parser.add_argument("--only", default="", help="only figures whose label contains this")
     parser.add_argument("--build-dir", default="",
                         help="measure the programs already built in this folder (no build)")
+    parser.add_argument("--core", type=int, default=0,
+                        help="the core the programs run on (0 unless another run is using it)")
     args = parser.parse_args()
+    CORE[0] = str(args.core)
     build = os.path.abspath(args.build_dir) if args.build_dir else BUILD
     if not args.build_dir:
         subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True,

@@ -13,8 +13,7 @@ import time
 def _run_once(exe, data, extra):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     started = time.monotonic_ns()
-    proc = subprocess.run(["taskset", "-c", "0", exe, "--frames", "1", "--timing",
-                           "--data-dir", data] + extra,
+    proc = subprocess.run(pinned([exe, "--frames", "1", "--timing", "--data-dir", data] + extra),
                           env=env, capture_output=True, text=True, check=False)
     ended = time.monotonic_ns()
     marks = {}
