@@ -64,6 +64,7 @@ bool IsFollowing(unsigned char state) {
 
 BareLevel::BareLevel(const Level& level, const hs::nav::TileSet& tiles) : plans_(level.agents) {
   world_.setGravity(btVector3(0, -9.81f, 0));
+  broadphase_.m_deferedcollide = true;  // as our physics world has it
   const float angularDamping = 1 - std::pow(1 + 0.05f * kStep, -1 / kStep);
 
   AddBody(Keep(BoxShape(level.floor.size)), 0, At(level.floor.center), Groups::StaticFilter,

@@ -85,6 +85,9 @@ bool WorldState::ShouldPair(const ObjectRecord& a, const ObjectRecord& b) const 
 
 WorldState::WorldState() {
   matrix.fill(0xffffffffu);
+  // New pairs are looked for once per step over the whole tree of moving bodies, not once
+  // per moved body against both trees: far cheaper with many walking (kinematic) agents.
+  broadphase.m_deferedcollide = true;
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   gContactAddedCallback = SmoothMeshEdges;
