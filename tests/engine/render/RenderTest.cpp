@@ -250,6 +250,66 @@ TEST_P(RenderTest, ParticlesAreDrawnInFrontOfTheCamera) {
   EXPECT_EQ(world.GetSystem<RenderSystem>().lastFrameStats().particles, 1);
 }
 
+// A face in the sun is its colour times the ambient light plus the sun's share by the angle it
+// meets the face at, at every quality level (each draws with its own shader: no shadow map,
+// one tap, four taps), and a face nothing shades takes no shadow.
+TEST_P(RenderTest, AFaceInTheSunIsLitByTheAngleTheSunMeetsItAt) {
+  MakeCamera({0, 5, 0}, {90, 0, 0});  // straight down
+  RenderSettings::Current().ambientColor = {0.2f, 0.2f, 0.2f};
+  GameObject& sunObject = CreateGameObject("sun");
+  Light& sun = sunObject.AddComponent<Light>();
+  sun.color = {1, 1, 1};
+  sun.intensity = 0.5f;
+  sun.shadowStrength = 1;
+  MakeMesh(Mesh::Box({6, 1, 6}), {0, 0, 0}, Material::Colored({0.5f, 0.5f, 0.5f, 1}));
+  const struct {
+    float pitch;  // of the sun below the horizon, degrees
+    int expected;  // the top face: 255 * 0.5 * (0.2 + 0.5 * sin(pitch))
+  } suns[] = {{90, 89}, {30, 57}};
+  for (int level : {Quality::kLow, Quality::kMedium, Quality::kHigh}) {
+    ASSERT_TRUE(Quality::Set(level));
+    for (const auto& c : suns) {
+      SCOPED_TRACE(testing::Message() << "quality " << level << ", sun at " << c.pitch);
+      sunObject.transform().SetEulerAngles({c.pitch, 0, 0});
+      const Image img = Frame();
+      EXPECT_RGB_NEAR(At(img, img.width / 2, img.height / 2), c.expected, c.expected, c.expected,
+                      2);
+    }
+  }
+}
+
+// Whatever the last frame drew is gone where nothing is drawn now: the sky or the camera's
+// colour fills a camera that covers the screen, and the screen outside a smaller camera is black.
+TEST_P(RenderTest, NothingOfTheLastFrameShowsWhereNothingIsDrawnNow) {
+  Camera& cam = MakeCamera({0, 0, -5});
+  MeshRenderer& wall = MakeMesh(Mesh::Box({40, 40, 1}), {0, 0, 5}, Unlit({0, 1, 0, 1}));
+  const struct {
+    const char* name;
+    CameraClear clear;
+    Rect viewport;
+    Rgb centre, right;  // what shows in the camera's middle and at the right once the wall is gone
+  } cases[] = {
+      {"sky, whole screen", CameraClear::Skybox, {0, 0, 1, 1}, {51, 102, 204}, {51, 102, 204}},
+      {"colour, whole screen", CameraClear::SolidColor, {0, 0, 1, 1}, {255, 0, 255}, {255, 0, 255}},
+      {"sky, left half", CameraClear::Skybox, {0, 0, 0.5f, 1}, {51, 102, 204}, {0, 0, 0}},
+  };
+  cam.backgroundColor = {1, 0, 1, 1};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cam.clearFlags = c.clear;
+    cam.viewport = c.viewport;
+    wall.gameObject().SetActive(true);
+    const Image before = Frame();
+    // Near the top, where the sky is the one colour (it darkens below the horizon).
+    const int cx = int(float(before.width) * (c.viewport.x + c.viewport.width / 2)), y = 4;
+    EXPECT_RGB_NEAR(At(before, cx, y), 0, 255, 0, 1);
+    wall.gameObject().SetActive(false);
+    const Image after = Frame();
+    EXPECT_RGB_NEAR(At(after, cx, y), c.centre[0], c.centre[1], c.centre[2], 3);
+    EXPECT_RGB_NEAR(At(after, after.width - 4, y), c.right[0], c.right[1], c.right[2], 3);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, RenderTest,
                          ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) {
