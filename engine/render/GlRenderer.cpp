@@ -587,6 +587,7 @@ class Renderer final : public GlRenderer {
 };
 
 Renderer::~Renderer() {
+  Quality::SetDrawnInSoftware(false);
   for (auto& [_, m] : meshes_) m.Release();
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [_, t] : renderTargets_) t.target.Release();
@@ -644,9 +645,11 @@ bool Renderer::Init() {
   glVertexAttrib4f(3, 0, 0, 0, 0);
   const GLenum err = glGetError();
   if (err != GL_NO_ERROR) Log::Warning("GL error 0x{:x} while starting the renderer", err);
+  const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info("Renderer on {} ({}), up to {}x multisampling",
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples_);
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), device ? device : "?",
+            maxSamples_);
+  Quality::SetDrawnInSoftware(device && Quality::IsSoftwareRenderer(device));
   return true;
 }
 

@@ -15,6 +15,7 @@ const std::array<QualityPreset, 3>& Presets() {
   return presets;
 }
 int gLevel = kDefault;
+bool gSoftware = false;
 }  // namespace
 
 bool Set(int level) {
@@ -37,6 +38,19 @@ const QualityPreset& Preset(int level) {
 }
 int Count() {
   return static_cast<int>(Presets().size());
+}
+
+bool DrawnInSoftware() {
+  return gSoftware;
+}
+void SetDrawnInSoftware(bool software) {
+  gSoftware = software;
+}
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace hs::Quality

@@ -3,6 +3,7 @@
 // change at any moment; the renderer picks the change up on its next frame. Plain data: headless
 // runs read and set it like the real game.
 #include <string>
+#include <string_view>
 
 namespace hs {
 
@@ -27,6 +28,14 @@ const QualityPreset& Current();
 // The preset of a valid level; the current one for anything else.
 const QualityPreset& Preset(int level);
 int Count();
+
+// Whether the open window's pictures are drawn on the CPU by a software rasteriser (Mesa's
+// llvmpipe or softpipe, SwiftShader): the weakest device there is, whatever its memory. False
+// without a window; the renderer sets it as it starts and clears it as it goes.
+bool DrawnInSoftware();
+void SetDrawnInSoftware(bool software);
+// Whether a driver's GL_RENDERER string names a software rasteriser.
+bool IsSoftwareRenderer(std::string_view glRenderer);
 }  // namespace Quality
 
 }  // namespace hs

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Quality.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/DatabaseManager.h"
 #include "game/core/NumberText.h"
@@ -40,7 +41,11 @@ void MainMenu::FirstEnable() {
   menus::SetShown(policyPanel, !store.Has(kPolicyKey));
   if (!store.Has(kSoundKey)) store.SetFloat(kSoundKey, 1.0f);
   if (!store.Has(kQualityKey)) {
-    store.SetInt(kQualityKey, Application::systemMemorySize() > kLargeMemoryMb ? 3 : 1);
+    // A picture drawn on the CPU is as weak a device as little memory is: high quality there
+    // runs at a few frames a second.
+    const bool weak =
+        Application::systemMemorySize() <= kLargeMemoryMb || Quality::DrawnInSoftware();
+    store.SetInt(kQualityKey, weak ? 1 : 3);
   }
   AudioListener::SetVolume(store.GetFloat(kSoundKey, 1.0f));
   if (SoundManager* sm = SoundManager::instance.Get()) sm->ChangeBGMusic(sm->menuBgClip);

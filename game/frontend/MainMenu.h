@@ -4,7 +4,7 @@
 //
 // Its first enable in each home-scene load sets the time scale to 1, shows the policy panel
 // until "PrivacyPolicy" is stored, stores "Sound" (1.0) and "QualityLevel" (3 with more than
-// 4095 MB of memory, else 1) when absent, applies the stored volume, starts the menu music and
+// 4095 MB of memory and a GPU that draws the pictures, else 1) when absent, applies the stored volume, starts the menu music and
 // hides the banner. Handlers are wired to the scene's buttons.
 //
 // The daily reward (its own files) plugs in through `dailyRewardPanel`: when the scene gives

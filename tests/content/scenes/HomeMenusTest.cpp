@@ -53,6 +53,13 @@ class HomeMenusTest : public HomeTest {
   }
 };
 
+TEST_F(HomeMenusTest, AFreshStartOnASoftwareRendererStoresLowQuality) {
+  Quality::SetDrawnInSoftware(true);
+  Boot();
+  Quality::SetDrawnInSoftware(false);
+  EXPECT_EQ(store().GetInt("QualityLevel"), 1);
+}
+
 TEST_F(HomeMenusTest, AFreshStartStoresTheDefaultsAndAsksForThePolicy) {
   Time::SetTimeScale(0);  // a level left from its pause panel
   Boot();
@@ -60,7 +67,8 @@ TEST_F(HomeMenusTest, AFreshStartStoresTheDefaultsAndAsksForThePolicy) {
   EXPECT_TRUE(IsShown("PolicyPanel"));
   EXPECT_FLOAT_EQ(store().GetFloat("Sound"), 1.0f);
   EXPECT_EQ(store().GetInt("QualityLevel"),
-            Application::systemMemorySize() > MainMenu::kLargeMemoryMb ? 3 : 1);
+            Application::systemMemorySize() > MainMenu::kLargeMemoryMb ? 3 : 1)
+      << "no window: nothing is drawn in software";
   EXPECT_FALSE(store().Has("PrivacyPolicy"));
   const SoundManager& sm = *SoundManager::instance;
   EXPECT_EQ(sm.bgAudioSource->clip(), sm.menuBgClip);

@@ -117,6 +117,21 @@ TEST_F(ParticleTest, EmissionLeavesTheGamesRandomSequenceAlone) {
   EXPECT_EQ(Random::Value(), expected);
 }
 
+TEST(QualityLevels, SoftwareRasterisersAreToldFromGpusByTheirDriversName) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+               {"softpipe", true},
+               {"Google SwiftShader", true},
+               {"Software Rasterizer", true},
+               {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+               {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+               {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(Quality::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
 TEST(QualityLevels, UnknownLevelsAreRefusedAndKeepTheCurrentOne) {
   LogCapture log;
   ASSERT_TRUE(Quality::Set(Quality::kLow));
