@@ -278,9 +278,14 @@ void NavAgent::TurnTowards(Vec3 direction, float dt) {
   if (std::hypot(direction.x, direction.z) < kMinTurnSpeed) return;
   Transform& t = transform();
   const Vec3 f = t.forward();
-  const float current = glm::degrees(std::atan2(f.x, f.z));
-  const float wanted = glm::degrees(std::atan2(direction.x, direction.z));
-  const float delta = std::remainder(wanted - current, 360.0f);
+  float delta;
+  if (f.x * f.x + f.z * f.z > 1e-8f) {
+    // The signed angle from the flat forward to the flat direction, in one arc tangent.
+    delta = glm::degrees(std::atan2(f.z * direction.x - f.x * direction.z,
+                                    f.x * direction.x + f.z * direction.z));
+  } else {
+    delta = glm::degrees(std::atan2(direction.x, direction.z));  // facing straight up or down
+  }
   const float limit = angularSpeed * dt;
   const float step = std::clamp(delta, -limit, limit);
   if (std::fabs(step) < 1e-4f) return;
