@@ -168,7 +168,6 @@ bool NavMeshSystem::Rebuild() {
   }
   polygonCount_ = tiles.polyCount;
   query_.reset(dtAllocNavMeshQuery());
-  ++meshGeneration_;
   if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
     Log::Error("Navigation mesh: could not set up path queries");
     query_.reset();

@@ -110,7 +110,7 @@ class NavMeshSystem : public WorldSystem {
   };
   static constexpr size_t kNearestAnswers = 64;
   mutable std::array<NearestAnswer, kNearestAnswers> nearestAnswers_{};
-  uint64_t meshGeneration_ = 1;  // grows whenever the mesh or its query is replaced
+  uint64_t meshGeneration_ = 1;  // grows whenever the mesh and its query are dropped
 
   nav::NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

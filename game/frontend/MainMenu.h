@@ -4,8 +4,8 @@
 //
 // Its first enable in each home-scene load sets the time scale to 1, shows the policy panel
 // until "PrivacyPolicy" is stored, stores "Sound" (1.0) and "QualityLevel" (3 with more than
-// 4095 MB of memory and a GPU that draws the pictures, else 1) when absent, applies the stored volume, starts the menu music and
-// hides the banner. Handlers are wired to the scene's buttons.
+// 4095 MB of memory and a GPU that draws the pictures, else 1) when absent, applies the stored
+// volume, starts the menu music and hides the banner. Handlers are wired to the scene's buttons.
 //
 // The daily reward (its own files) plugs in through `dailyRewardPanel`: when the scene gives
 // one, the main panel's `dailyRewardButton` shows and opens it (OpenDailyReward); without

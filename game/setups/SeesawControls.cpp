@@ -50,7 +50,6 @@ bool SeesawKeys::KeyHeld(int k) const {
 void SeesawKeys::Update() {
   // Only a fresh press needs the level, so a frame without one makes no cast to find it.
   const SeesawPlayerSetup* level = nullptr;
-  bool looked = false;
   for (int k = 0; k < kSeesaws; ++k) {
     Ref<SeesawButton>& held = holding_[static_cast<size_t>(k)];
     const bool down = KeyHeld(k);
@@ -60,12 +59,11 @@ void SeesawKeys::Update() {
       continue;
     }
     if (held) continue;
-    if (!looked) {
+    if (!level) {
       const GameManager* gm = GameManager::instance.Get();
       level = gm ? SeesawPlayerSetup::Of(*gm) : nullptr;
-      looked = true;
+      if (!level) continue;
     }
-    if (!level) continue;
     // The rider whose end is down is the one the key lifts.
     const int rider = 2 * k + (level->Angle(k + 1) < 0 ? 1 : 0);
     const auto& buttons = level->seesawButtons();
