@@ -110,6 +110,7 @@ BareLevel::BareLevel(const Level& level, const hs::nav::TileSet& tiles) : plans_
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
+  avoid.adaptiveDivs = 4;
   avoid.adaptiveRings = 1;
   crowd_->setObstacleAvoidanceParams(1, &avoid);
   light_ = static_cast<int>(plans_.size()) > kLargeCrowd;
@@ -166,7 +167,7 @@ void BareLevel::FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut)
   p.height = kAgentHeight;
   p.maxAcceleration = kAcceleration;
   p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = kAgentRadius * (light_ ? 6.0f : 8.0f);
+  p.collisionQueryRange = kAgentRadius * (light_ ? 4.0f : 8.0f);
   p.pathOptimizationRange = kAgentRadius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |

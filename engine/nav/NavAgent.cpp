@@ -57,10 +57,11 @@ void NavAgent::FillParams(dtCrowdAgentParams& p, const Applied& s) const {
   p.height = std::max(s.height, 0.1f);
   p.maxAcceleration = std::max(s.acceleration, 0.0f);
   p.maxSpeed = s.speed;
-  // In a large crowd an agent heeds what is within six radii rather than eight (the nearest
-  // six others are about that close there anyway), samples fewer velocities, and looks for a
-  // shortcut past its next corner on one update in kShortcutEvery, the agents taking turns.
-  p.collisionQueryRange = p.radius * (s.light ? 6.0f : 8.0f);
+  // In a large crowd an agent heeds what is within four radii rather than eight (one body's
+  // width of clear floor between them: the crowd's separation and collision pushes keep them
+  // apart from there), samples fewer velocities, and looks for a shortcut past its next corner
+  // on one update in kShortcutEvery, the agents taking turns.
+  p.collisionQueryRange = p.radius * (s.light ? 4.0f : 8.0f);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |

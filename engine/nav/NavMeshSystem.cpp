@@ -200,13 +200,14 @@ void NavMeshSystem::ResetCrowd(int capacity) {
     return;
   }
   // Coarse velocity sampling: plenty for people and bulls. A large crowd samples one ring
-  // instead of two.
+  // of four directions instead of two rings of five.
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(NavAgent::kFineAvoidance, &avoid);
+  avoid.adaptiveDivs = 4;
   avoid.adaptiveRings = 1;
   crowd_->setObstacleAvoidanceParams(NavAgent::kLightAvoidance, &avoid);
   for (NavAgent* a : agents_) Place(*a);
