@@ -35,7 +35,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -92,6 +92,7 @@ class Component : public Object {
   enum : uint8_t { kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4 };
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's own, kept here: per-frame code asks often
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

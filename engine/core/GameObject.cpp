@@ -31,6 +31,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> owned) {
   Component& c = *owned;
   c.gameObject_ = this;
+  c.transform_ = &transform_;
   components_.push_back(std::move(owned));
   World& world = World::Current();
   if (WorldInternals::InConstruction(world)) {

@@ -488,6 +488,8 @@ void WorldState::CollectTouches() {
     const ObjectRecord* r1 = RecordOf(manifold->getBody1());
     if (!r0 || !r1 || !ShouldPair(*r0, *r1)) continue;
     // The points of one manifold nearly always name the same pair: look it up once per run.
+    // When they cannot name another, a pair that was touching already needs no more of them.
+    const bool onePair = r0->OneCollider() && r1->OneCollider();
     bool haveLast = false;
     TouchKey last{};
     Touch* began = nullptr;
@@ -511,7 +513,10 @@ void WorldState::CollectTouches() {
               Touch{key, c0, c1, c0->isTrigger() || c1->isTrigger(), {}, touches.size()});
         }
       }
-      if (!began) continue;
+      if (!began) {
+        if (onePair) break;
+        continue;
+      }
       ContactPoint contact;
       contact.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       contact.normal = swapped ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);

@@ -47,6 +47,8 @@ struct ObjectRecord {
     if (childIndex < 0 || childIndex >= int(children->size())) return nullptr;
     return (*children)[childIndex];
   }
+  // Every contact point on it names the same collider.
+  bool OneCollider() const { return collider || (children && children->size() == 1); }
 };
 
 inline ObjectRecord* RecordOf(const btCollisionObject* o) {
