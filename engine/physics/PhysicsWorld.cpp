@@ -15,6 +15,18 @@ namespace {
 // Contacts closer than this count as touching (Bullet keeps points a little apart, too).
 constexpr float kTouchDistance = 0.01f;
 constexpr int kAllFilter = -1;
+// Our objects' broadphase groups say what kind of object each is, beside Bullet's default bit
+// (which queries look for): the broadphase offers pairs by the thousand that can never meet
+// (a crowd's kinematic capsules among themselves and on the floor), and these bits turn them
+// away without reaching for either object's record.
+constexpr int kOurs = 1 << 8;
+constexpr int kMovesByPhysics = 1 << 9;
+constexpr int kSenses = 1 << 10;
+
+int GroupOf(const ObjectRecord& r) {
+  return btBroadphaseProxy::DefaultFilter | kOurs | (r.dynamic ? kMovesByPhysics : 0) |
+         (r.trigger ? kSenses : 0);
+}
 
 // Bullet's hook for contacts on objects flagged for it (meshes): smooths internal edges.
 bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
@@ -69,6 +81,9 @@ void TellListeners(Collider& self, Fn&& fn) {
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  // What ShouldPair says of two objects of ours of which neither is a trigger or dynamic.
+  const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+  if ((g0 & g1 & kOurs) && !((g0 | g1) & (kMovesByPhysics | kSenses))) return false;
   const ObjectRecord* a = RecordOf(static_cast<btCollisionObject*>(p0->m_clientObject));
   const ObjectRecord* b = RecordOf(static_cast<btCollisionObject*>(p1->m_clientObject));
   // Objects that are not ours (query probes) meet everything.
@@ -298,7 +313,7 @@ void WorldState::AddStandalone(Collider& c) {
   s.record.layer = c.gameObject().layer();
   s.record.trigger = c.isTrigger();
   o.setUserPointer(&s.record);
-  world.addCollisionObject(&o, kAllFilter, kAllFilter);
+  world.addCollisionObject(&o, GroupOf(s.record), kAllFilter);
   s.inWorld = true;
 }
 
@@ -350,7 +365,7 @@ void WorldState::RebuildBody(Rigidbody& b) {
   s.body->setInterpolationAngularVelocity(s.body->getAngularVelocity());
   s.record.layer = b.gameObject().layer();
   s.record.dynamic = !b.isKinematic();
-  world.addRigidBody(s.body.get(), kAllFilter, kAllFilter);
+  world.addRigidBody(s.body.get(), GroupOf(s.record), kAllFilter);
   s.inWorld = true;
   s.writtenVersion = b.transform().version();
 }
