@@ -447,8 +447,11 @@ void WorldState::SetGravity(Vec3 g) {
 // --- the step --------------------------------------------------------------------------------
 
 void WorldState::PrepareBodies(float dt) {
-  for (Rigidbody* b : bodies) {
+  wasActive.resize(bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Rigidbody* b = bodies[i];
     BodyState& s = *b->state_;
+    wasActive[i] = s.body->isActive();
     s.preStepVelocity = FromBt(s.body->getLinearVelocity());
     if (s.dampingStep == dt) continue;
     // Bullet damps by (1 - d)^dt per step; choose d so that this is 1 / (1 + drag * dt).
@@ -480,8 +483,6 @@ void WorldState::Step(float dt) {
   }
   Sync(/*forStep=*/true);
   PrepareBodies(dt);
-  wasActive.resize(bodies.size());
-  for (size_t i = 0; i < bodies.size(); ++i) wasActive[i] = bodies[i]->state_->body->isActive();
   world.stepSimulation(dt, 0);
   ++stepsDone;
   WriteBack();

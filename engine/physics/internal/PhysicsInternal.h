@@ -174,7 +174,7 @@ struct WorldState {
   void SyncBody(Rigidbody& b);
   btTransform ColliderWorldPose(const Collider& c) const;
   btTransform BodyWorldPose(const Rigidbody& b) const;
-  void PrepareBodies(float dt);
+  void PrepareBodies(float dt);  // damping, and each body's velocity and wakefulness before the step
   void WriteBack();
   void CollectTouches();
   void Deliver();
