@@ -41,6 +41,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled, awake and on an object active in the hierarchy.
   bool isActiveAndEnabled() const { return enabledCalled_; }
+  // False once the base OnCollisionEnter has been called: the component does not listen, and
+  // physics need not build it a Collision.
+  bool hearsCollisions() const { return !(skip_ & kSkipCollision); }
 
   // Routines run on behalf of this component.
   RoutineHandle StartRoutine(Routine routine);
@@ -74,7 +77,7 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) { skip_ |= kSkipCollision; }
   virtual void OnAnimatorIK(int /*layer*/) {}
 
  protected:
@@ -89,7 +92,7 @@ class Component : public Object {
 
   // A hook left at its base version marks itself on the first call and leaves its list, so
   // components pay only for the hooks they override.
-  enum : uint8_t { kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4 };
+  enum : uint8_t { kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4, kSkipCollision = 8 };
 
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // the object's own, kept here: per-frame code asks often

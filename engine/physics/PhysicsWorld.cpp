@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -596,8 +597,14 @@ void WorldState::Deliver() {
       if (t.trigger) {
         TellListeners(self, [&](Component& c) { c.OnTriggerEnter(other); });
       } else {
-        const Collision collision = SeenFrom(t, fromA);
-        TellListeners(self, [&](Component& c) { c.OnCollisionEnter(collision); });
+        // Built when a component that may listen is reached: most objects (a pile of crates)
+        // have none, and a tumbling pile begins many touches a step.
+        std::optional<Collision> collision;
+        TellListeners(self, [&](Component& c) {
+          if (!c.hearsCollisions()) return;
+          if (!collision) collision = SeenFrom(t, fromA);
+          c.OnCollisionEnter(*collision);
+        });
       }
     }
   }
