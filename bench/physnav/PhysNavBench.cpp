@@ -126,10 +126,12 @@ BENCHMARK(BM_Level<RunBare>)->Name("BM_BareLevel")->Arg(50)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Ours against bare on the same machine moments: both levels live side by side and take
-// turns in blocks of steps, so a busy neighbour or a clock change slows both alike.
+// turns in blocks of a few steps, so a busy neighbour or a clock change slows both alike (the
+// machine's slow spells last some tens of milliseconds: blocks of 50 steps let one spell fall
+// on one side only).
 void BM_OursOverBare(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
-  constexpr int kBlock = 50;
+  constexpr int kBlock = 5;
   for (auto _ : state) {
     static const hs::nav::TileSet tiles = LevelTiles();
     OursLevel ours(MakeLevel(agents), g_navCache);
