@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/ads/KeepAboveBanner.h"
 #include "game/setups/SeesawControls.h"
 
 namespace hs::content {
@@ -25,6 +26,8 @@ std::string Caption(int rider) {
 void BuildSeesawControls(RectTransform& gameplayPanel) {
   RectTransform& layer = MakeLayer("SeesawControls", gameplayPanel);
   layer.gameObject().AddComponent<SeesawKeys>();
+  // The row spans the middle of the bottom edge, where the banner stands.
+  layer.gameObject().AddComponent<KeepAboveBanner>();
   for (int i = 0; i < kRiders; ++i) {
     const float pair = (static_cast<float>(i / 2) - 1.5f) * kPairSpacing;
     const float x = pair + (i % 2 == 0 ? -kInPair : kInPair);

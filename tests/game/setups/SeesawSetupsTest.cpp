@@ -14,6 +14,7 @@
 #include "engine/platform/SdlEvents.h"
 #include "game/actors/AnimatorIK.h"
 #include "game/actors/SeesawTour.h"
+#include "game/ads/PrimaryAds_Vantor.h"
 #include "game/play/SeesawHandler.h"
 #include "game/setups/SeesawControls.h"
 #include "game/setups/SeesawSetups.h"
@@ -281,6 +282,45 @@ class VirtualPad {
   int index_ = -1;
   SDL_Joystick* joystick_ = nullptr;
 };
+
+// With the banner along the bottom, the row of controls stands above it: every control in
+// play takes a tap at its middle, none lies under the ad, and the row comes back down once the
+// banner is hidden.
+TEST_F(SeesawLevelTest, TheControlsStandAboveTheBannerWhileItShows) {
+  store().SetString("AdsFill", "fill");
+  Enter(Environment::Seesaw, CharacterType::Player, 2);
+  PrimaryAds_Vantor& ads = *PrimaryAds_Vantor::Instance;
+  auto creative = [&]() -> const RectTransform* {
+    GameObject* view = ads.bannerView && ads.bannerView->isVisible() ? ads.bannerView->view() : nullptr;
+    Transform* t = view ? view->transform().Find("AdBannerCreative") : nullptr;
+    return t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
+  };
+  ASSERT_TRUE(world.RunUntil([&] { return creative() != nullptr; }, 30)) << "no banner showed";
+  Play();
+  world.RunFrames(1);
+  const Rect ad = creative()->ScreenRect();
+  int inPlay = 0;
+  for (int i = 0; i < static_cast<int>(seesaw().seesawButtons().size()); ++i) {
+    if (!Shown(button(i))) continue;
+    ++inPlay;
+    const Rect r = button(i).GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(r.y + r.height, ad.y) << "control " << i << " reaches under the banner";
+    const GameObject* hit = UiSystem::Get().Raycast({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_TRUE(hit && (hit == &button(i) || hit->transform().parent() == &button(i).transform()))
+        << "control " << i << " is covered at its middle by " << (hit ? hit->name() : "nothing");
+    PressButton(i);
+    world.RunFrames(1);
+    EXPECT_TRUE(seesaw().IsHeld(SeesawPlayerSetup::SeesawOf(i))) << "control " << i << " missed its tap";
+    ReleaseButton();
+    world.RunFrames(1);
+  }
+  EXPECT_EQ(inPlay, 4);
+
+  ads.HideBanner();
+  world.RunFrames(1);
+  const Rect down = button(2).GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GT(down.y + down.height, ad.y) << "the row stays lifted with no banner";
+}
 
 TEST_F(SeesawLevelTest, AGamepadsFaceButtonsHoldTheirSeesaws) {
   VirtualPad pad;
