@@ -190,7 +190,7 @@ bool EnterCapsule(int up, btScalar r, btScalar halfHeight, const btVector3& p, c
       }
     }
   }
-  if (!found || best > 1) return false;
+  if (!found) return false;  // every part's entry above is within the ray
   t = best;
   return true;
 }

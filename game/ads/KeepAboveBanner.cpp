@@ -1,33 +1,25 @@
 #include "game/ads/KeepAboveBanner.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/PrimaryAds_Vantor.h"
 
 namespace hs {
-namespace {
-
-// The banner's creative on screen while the banner is visible.
-const RectTransform* VisibleCreative() {
-  const PrimaryAds_Vantor* ads = PrimaryAds_Vantor::Instance.Get();
-  if (!ads || !ads->bannerView || !ads->bannerView->isVisible()) return nullptr;
-  GameObject* view = ads->bannerView->view();
-  if (!view || !view->activeInHierarchy()) return nullptr;
-  Transform* creative = view->transform().Find("AdBannerCreative");
-  return creative ? creative->gameObject().GetComponent<RectTransform>() : nullptr;
-}
-
-}  // namespace
 
 void KeepAboveBanner::LateUpdate() {
   RectTransform* layer = gameObject().GetComponent<RectTransform>();
   if (!layer) return;
   float want = 0;
-  if (const RectTransform* creative = VisibleCreative()) {
+  const PrimaryAds_Vantor* ads = PrimaryAds_Vantor::Instance.Get();
+  const std::optional<Rect> banner =
+      ads && ads->bannerView ? ads->bannerView->ScreenRect() : std::nullopt;
+  if (banner) {
+    const Rect& ad = *banner;
     // Measured with the layer where it would stand unlifted.
     layer->anchoredPosition.y -= lift_;
     const Rect own = layer->ScreenRect();
-    const Rect ad = creative->ScreenRect();
     layer->anchoredPosition.y += lift_;
     const float unitHeight = layer->size().y;
     const bool alongBottom = ad.y + ad.height >= own.y + own.height - 1 && ad.y > own.y;

@@ -11,11 +11,8 @@ class KeepAboveBanner : public Component {
  public:
   void LateUpdate() override;
 
-  // How far the layer stands lifted now, in its own layout units.
-  float lift() const { return lift_; }
-
  private:
-  float lift_ = 0;
+  float lift_ = 0;  // how far the layer stands lifted now, in its own layout units
 };
 
 }  // namespace hs

@@ -27,6 +27,8 @@ Vec2 Anchor(AdPosition position) {
   return {0.5f, 0};
 }
 
+constexpr const char* kCreativeName = "AdBannerCreative";
+
 // A banner's creative: a strip with the AD badge and a line of copy, in dp units.
 GameObject& BuildBannerView(const AdNetwork* network, AdSize size, AdPosition position) {
   Canvas& canvas = CreateCanvas("AdBanner", network ? network->screenSortingOrder - 1 : 999);
@@ -45,7 +47,7 @@ GameObject& BuildBannerView(const AdNetwork* network, AdSize size, AdPosition po
   const Vec2 dp{size.width < 0 ? canvas.size().x : static_cast<float>(size.width),
                 static_cast<float>(size.height)};
 
-  RectTransform& strip = CreateUiObject("AdBannerCreative", rt);
+  RectTransform& strip = CreateUiObject(kCreativeName, rt);
   strip.Place(Anchor(position), dp);
   UiImage& back = strip.gameObject().AddComponent<UiImage>();
   back.color = {0.96f, 0.96f, 0.98f, 1};
@@ -148,6 +150,15 @@ void BannerView::Destroy() {
   if (AdNetwork* network = network_.Get(); network && ticket_) network->CancelLoad(ticket_);
   ticket_ = 0;
   Sync();
+}
+
+std::optional<Rect> BannerView::ScreenRect() const {
+  GameObject* v = view_.Get();
+  if (!isVisible() || !v || !v->activeInHierarchy()) return std::nullopt;
+  Transform* creative = v->transform().Find(kCreativeName);
+  const RectTransform* rect = creative ? creative->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rect) return std::nullopt;
+  return rect->ScreenRect();
 }
 
 void BannerView::Sync() {

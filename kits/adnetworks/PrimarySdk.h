@@ -7,10 +7,12 @@
 // Handlers are plain fields, set before LoadAd; a missing one is skipped.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/draw/DrawList2D.h"
 #include "engine/draw/Image.h"
 #include "kits/adnetworks/AdNetwork.h"
 
@@ -74,6 +76,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   const std::string& unitId() const { return unitId_; }
   // The banner's UI object while it is visible.
   GameObject* view() const { return view_.Get(); }
+  // The ad's box in screen pixels while the banner is visible, so that a game can keep its
+  // controls out from under it.
+  std::optional<Rect> ScreenRect() const;
 
  private:
   BannerView() = default;

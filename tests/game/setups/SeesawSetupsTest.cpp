@@ -290,15 +290,11 @@ TEST_F(SeesawLevelTest, TheControlsStandAboveTheBannerWhileItShows) {
   store().SetString("AdsFill", "fill");
   Enter(Environment::Seesaw, CharacterType::Player, 2);
   PrimaryAds_Vantor& ads = *PrimaryAds_Vantor::Instance;
-  auto creative = [&]() -> const RectTransform* {
-    GameObject* view = ads.bannerView && ads.bannerView->isVisible() ? ads.bannerView->view() : nullptr;
-    Transform* t = view ? view->transform().Find("AdBannerCreative") : nullptr;
-    return t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
-  };
-  ASSERT_TRUE(world.RunUntil([&] { return creative() != nullptr; }, 30)) << "no banner showed";
+  auto banner = [&] { return ads.bannerView ? ads.bannerView->ScreenRect() : std::nullopt; };
+  ASSERT_TRUE(world.RunUntil([&] { return banner().has_value(); }, 30)) << "no banner showed";
   Play();
   world.RunFrames(1);
-  const Rect ad = creative()->ScreenRect();
+  const Rect ad = *banner();
   int inPlay = 0;
   for (int i = 0; i < static_cast<int>(seesaw().seesawButtons().size()); ++i) {
     if (!Shown(button(i))) continue;
