@@ -21,7 +21,8 @@ constexpr float kMinTurnSpeed = 0.05f;
 constexpr int kCrowdCapacity = 1024;
 constexpr float kNeighbourGridRadius = 0.7f;  // the crowd's neighbour grid has 2.1 m cells
 constexpr int kLargeCrowd = 256;              // above it, agents steer round others cheaply:
-constexpr uint64_t kShortcutEvery = 4;        // shortcuts in turns, and see FillParams
+constexpr uint64_t kShortcutEvery = 4;        // shortcuts and avoidance in turns, and see
+constexpr uint64_t kAvoidEvery = 2;           // FillParams
 constexpr int kQueryNodes = 2048;
 constexpr float kExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr float kTouchDistance = 0.01f;
@@ -125,7 +126,7 @@ BareLevel::BareLevel(const Level& level, const hs::nav::TileSet& tiles) : plans_
     Vec3 feet = start;
     if (ref) {
       dtCrowdAgentParams params{};
-      FillParams(params, kSpeed, true);
+      FillParams(params, kSpeed, true, true);
       a.crowd = crowd_->addAgent(at, &params);
       feet = Vec3(at[0], at[1], at[2]);
     }
@@ -162,17 +163,19 @@ btRigidBody& BareLevel::AddBody(btCollisionShape* shape, float mass, const btTra
   return ref;
 }
 
-void BareLevel::FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut) const {
+void BareLevel::FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut,
+                           bool avoid) const {
   p.radius = kAgentRadius;
   p.height = kAgentHeight;
   p.maxAcceleration = kAcceleration;
   p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = kAgentRadius * (light_ ? 4.0f : 8.0f);
+  p.collisionQueryRange = kAgentRadius * (light_ ? 3.0f : 8.0f);
   p.pathOptimizationRange = kAgentRadius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                   DT_CROWD_SEPARATION;
   if (shortcut) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  if (!avoid) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = light_ ? 1 : 0;
   p.queryFilterType = 0;
 }
@@ -233,13 +236,16 @@ void BareLevel::BeforeCrowd(Agent& a) {
       maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * kAcceleration * (left + kArriveSlack)));
     }
   }
-  const bool shortcut = !light_ || (step_ + static_cast<uint64_t>(a.crowd)) % kShortcutEvery == 0;
-  if (maxSpeed != a.appliedSpeed || shortcut != a.appliedShortcut) {
+  const uint64_t turn = step_ + static_cast<uint64_t>(a.crowd);
+  const bool shortcut = !light_ || turn % kShortcutEvery == 0;
+  const bool avoid = !light_ || turn % kAvoidEvery == 0;
+  if (maxSpeed != a.appliedSpeed || shortcut != a.appliedShortcut || avoid != a.appliedAvoid) {
     dtCrowdAgentParams params{};
-    FillParams(params, maxSpeed, shortcut);
+    FillParams(params, maxSpeed, shortcut, avoid);
     crowd_->updateAgentParameters(a.crowd, &params);
     a.appliedSpeed = maxSpeed;
     a.appliedShortcut = shortcut;
+    a.appliedAvoid = avoid;
   }
   const float v = dtVlen(ag->vel);
   if (v > kSpeed) {

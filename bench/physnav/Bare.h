@@ -43,7 +43,7 @@ class BareLevel {
     dtPolyRef destinationRef = 0;
     double lastRequest = -1e9;
     float appliedSpeed = -1;
-    bool appliedShortcut = true;
+    bool appliedShortcut = true, appliedAvoid = true;
     float yaw = 0;
   };
   using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
@@ -56,7 +56,7 @@ class BareLevel {
   void BeforeCrowd(Agent& a);
   void AfterCrowd(Agent& a);
   void FindTriggerEntries();
-  void FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut) const;
+  void FillParams(dtCrowdAgentParams& p, float maxSpeed, bool shortcut, bool avoid) const;
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};

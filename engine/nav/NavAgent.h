@@ -70,7 +70,7 @@ class NavAgent : public Component {
   // What the crowd was last told of this agent.
   struct Applied {
     float speed = -1, acceleration = -1, radius = -1, height = -1;
-    bool light = false, shortcut = false;
+    bool light = false, shortcut = false, avoid = false;
     bool operator==(const Applied&) const = default;
   };
   void FillParams(dtCrowdAgentParams& params, const Applied& settings) const;

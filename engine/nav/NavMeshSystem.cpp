@@ -250,7 +250,7 @@ bool NavMeshSystem::Place(NavAgent& agent) {
   }
   dtCrowdAgentParams params{};
   agent.FillParams(params, {std::max(0.0f, agent.speed), agent.acceleration, agent.radius,
-                            agent.height, crowdCount_ + 1 > kLargeCrowd, true});
+                            agent.height, crowdCount_ + 1 > kLargeCrowd, true, true});
   const int index = crowd_->addAgent(&placed.x, &params);
   if (index < 0) return false;
   ++crowdCount_;

@@ -518,8 +518,9 @@ TEST_P(CrossingCrowd, SwapsSidesWithoutPassingThroughEachOther) {
       },
       60.0f);
   EXPECT_TRUE(allThrough) << walking.size() << " of " << count << " agents are not through";
-  // Crowded agents may press into each other a little, never through.
-  EXPECT_GT(closest, kRadius);
+  // Crowded agents may press into each other a little (by a tenth of a body), never further:
+  // a crowd steering without avoidance comes within about one radius.
+  EXPECT_GT(closest, 1.8f * kRadius);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CrossingCrowd, ::testing::Values(2, 10));
