@@ -228,7 +228,6 @@ bool Runtime::Start() {
   SyncScreen();
   if (settings_.level) content::PlayLevelAfterBoot(settings_.level);
   world_->LoadSceneNow(scene);
-  if (settings_.autoplay) StartAutoplay();
 
   frameLimit_ = settings_.frames;
   if (frameLimit_ == 0 && !script_ && !settings_.autoplay) {
@@ -305,7 +304,10 @@ bool Runtime::Frame() {
     exitCode_ = kExitFailed;
   }
   if (settings_.autoplay && !autoplayResult_) {
-    if (bot_ && bot_->finished()) {
+    if (!botStarted_) WaitToStartAutoplay();
+    if (!botStarted_ && !over_) {
+      // Still waiting for the level.
+    } else if (bot_ && bot_->finished()) {
       EndAutoplay(bot_->result());
     } else if (over_ || !bot_) {
       AutoplayResult unfinished = bot_ ? bot_->result() : AutoplayResult{};
@@ -325,12 +327,19 @@ bool Runtime::Frame() {
   return !over_;
 }
 
-void Runtime::StartAutoplay() {
-  // The bot outlives the hand-over from boot to the level.
+// The bot joins once the level is up, after the level's own objects, as in the tests that
+// check its play: which of the two moves first in a frame changes the course of a level, and
+// the bot is only known to win in this order. A level that never comes (boot went home for
+// want of energy) is waited for as long as the bot itself would wait.
+void Runtime::WaitToStartAutoplay() {
+  const bool levelUp = SceneManager::ActiveSceneName() == content::kGameScene;
+  if (!levelUp && Time::unscaledTime() <= settings_.autoplay->levelWaitSeconds) return;
+  botStarted_ = true;
   GameObject& holder = CreateGameObject("Autoplay");
   DontDestroyOnLoad(holder);
   AutoplayBot& bot = holder.AddComponent<AutoplayBot>();
   bot.settings = *settings_.autoplay;
+  if (!levelUp) bot.settings.levelWaitSeconds = 0;
   bot_ = &bot;
 }
 

@@ -91,7 +91,7 @@ class Runtime {
   void BeginFrame();
   void SyncScreen();
   float NextFrameTime();
-  void StartAutoplay();
+  void WaitToStartAutoplay();
   void EndAutoplay(AutoplayResult result);
 
   RuntimeSettings settings_;
@@ -100,6 +100,7 @@ class Runtime {
   std::unique_ptr<QaScript> script_;
   std::unique_ptr<QuitSignals> quitSignals_;
   Ref<AutoplayBot> bot_;
+  bool botStarted_ = false;
   std::optional<AutoplayResult> autoplayResult_;
   int eventToken_ = 0;
   int focusToken_ = 0;

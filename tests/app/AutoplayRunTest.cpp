@@ -2,11 +2,14 @@
 // one JSON line, and the exit code says whether the level was won.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "game/services/EnergyRefill.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace hs::test {
@@ -64,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunCase{"bull-street:0", false, app::kExitOk, "won", ""},
                       RunCase{"bull-stadium:0", false, app::kExitOk, "won", ""},
                       RunCase{"bull-street:0", true, app::kExitFailed, "lost", "Level Failed"},
+                      // Lost when the bot joined before the level and so moved ahead of it.
+                      RunCase{"bull-street:11", false, app::kExitOk, "won", ""},
                       RunCase{"player-street:0", false, app::kExitOk, "won", ""},
                       RunCase{"player-stadium:0", true, app::kExitFailed, "lost", "Level Failed"},
                       RunCase{"bull-seesaw:1", false, app::kExitOk, "won", ""},
@@ -75,6 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Boot goes home for want of energy: the bot waits for the level as long as it would itself,
+// then says so, and the run ends.
+TEST_F(AutoplayRunTest, ALevelThatNeverComesEndsTheRunAsTimedOut) {
+  {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir.path());
+    ASSERT_TRUE(store);
+    store->SetInt("EnergyPoints", 0);
+    store->SetString("LastSavedTime", EnergyRefill::FormatLocalTime(std::time(nullptr)));
+  }
+  EXPECT_EQ(Run(Level("bull-stadium:0", false)), app::kExitFailed);
+  ASSERT_TRUE(runtime->autoplayResult().has_value());
+  EXPECT_EQ(runtime->autoplayResult()->outcome, AutoplayOutcome::TimedOut);
+  EXPECT_EQ(runtime->autoplayResult()->failReason, "no level with an instruction panel appeared");
+}
 
 // The command line: autoplay needs a level (any arena, either side), and keeps the profile in
 // memory unless a data folder is named.
