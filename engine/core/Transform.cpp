@@ -15,7 +15,7 @@ void Transform::Touch() { version_ = ++gTransformClock; }
 
 uint64_t Transform::LatestVersion() { return gTransformClock; }
 
-uint64_t Transform::version() const {
+uint64_t Transform::ParentedVersion() const {
   uint64_t v = version_;
   for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
   return v;
@@ -45,17 +45,11 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::ParentedPosition() const { return parent_->TransformPoint(localPosition_); }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::ParentedLossyScale() const { return parent_->lossyScale() * localScale_; }
 
 void Transform::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);

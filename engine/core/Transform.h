@@ -33,9 +33,10 @@ class Transform {
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
   // World pose.
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // A root transform (most moving objects) answers from its own fields, inline.
+  Vec3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
+  Quat rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
+  Vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale_; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   void SetPositionAndRotation(Vec3 p, Quat q);
@@ -74,7 +75,7 @@ class Transform {
   void SetSiblingIndex(int index);
 
   // Grows whenever this transform or an ancestor changes: physics and rendering compare it.
-  uint64_t version() const;
+  uint64_t version() const { return parent_ ? ParentedVersion() : version_; }
   // The newest version any transform has: unchanged means no transform anywhere changed.
   static uint64_t LatestVersion();
 
@@ -83,6 +84,10 @@ class Transform {
   friend class World;
   friend GameObject& CreateGameObject(std::string name, Transform* parent);
   void Touch();
+  Vec3 ParentedPosition() const;
+  Quat ParentedRotation() const;
+  Vec3 ParentedLossyScale() const;
+  uint64_t ParentedVersion() const;
   void DetachFromParent();
 
   GameObject* gameObject_;

@@ -192,6 +192,7 @@ void WorldState::SetOwner(Collider& c, Rigidbody* owner) {
     s.owner->state_->dirty = true;
   }
   s.owner = owner;
+  s.ownerOnObject = owner && &owner->transform() == &c.transform();
   if (owner) {
     owner->state_->members.push_back(&c);
     owner->state_->dirty = true;
@@ -237,8 +238,7 @@ void WorldState::SyncCollider(Collider& c) {
   // A move can be a re-parent, which may change the owner, unless the owner is on the
   // collider's own object: then no hierarchy change makes another body nearer. Bodies
   // coming or going mark the structure dirty.
-  const bool ownerOnObject = s.owner && &s.owner->transform() == &c.transform();
-  if (structureDirty || (moved && !ownerOnObject) || !s.ownerKnown) {
+  if (structureDirty || (moved && !s.ownerOnObject) || !s.ownerKnown) {
     SetOwner(c, FindOwner(c));
     s.ownerKnown = true;
   }
@@ -346,6 +346,8 @@ void WorldState::RebuildBody(Rigidbody& b) {
     compound->addChildShape(inverseBody * ColliderWorldPose(*c), cs.shape.get());
     s.children.push_back(c);
   }
+  s.partsOnBody = std::all_of(s.children.begin(), s.children.end(),
+                              [&](const Collider* c) { return &c->transform() == &b.transform(); });
   // The usual body, one part on its own object and centred on it, collides as that part's
   // shape: Bullet's compound pairs cost well over the shape's own, for nothing here. The
   // compound still gives the mass properties, so they are the same either way.
@@ -394,6 +396,7 @@ void WorldState::SyncBody(Rigidbody& b) {
   // Parts that moved relative to the body (an animated head) move in the compound. A part on
   // the body's own object keeps its place in it: only a new centre or scale changes that, and
   // those rebuild the body.
+  if (s.partsOnBody) return;
   const btTransform inverseBody = s.body->getWorldTransform().inverse();
   bool changed = false;
   for (int i = 0; i < int(s.children.size()); ++i) {

@@ -56,6 +56,17 @@ inline ObjectRecord* RecordOf(const btCollisionObject* o) {
 }
 
 struct ColliderState {
+  // What every sync reads comes first, to share a cache line.
+  Rigidbody* owner = nullptr;
+  bool ownerKnown = false;
+  bool ownerOnObject = false;  // the owner is on the collider's own object
+  bool moved = true;  // since the last sync, so its place in a compound may have changed
+  bool shapeDirty = true;
+  bool inWorld = false;
+  bool needsReadd = false;
+  uint64_t seenVersion = 0;
+  uint64_t awakeThroughStep = 0;  // a static object is kept awake until this step is done
+  Vec3 builtScale{-1};
   // Mesh data outlives the shape that points into it (members go in reverse order).
   std::vector<btVector3> meshVertices;
   std::vector<int> meshIndices;
@@ -65,31 +76,24 @@ struct ColliderState {
   // Static colliders, triggers and concave parts are Bullet objects of their own.
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord record;
-  bool inWorld = false;
-  bool needsReadd = false;
   bool registered = false;
-  Rigidbody* owner = nullptr;
-  bool ownerKnown = false;
-  uint64_t seenVersion = 0;
-  bool moved = true;  // since the last sync, so its place in a compound may have changed
-  Vec3 builtScale{-1};
-  bool shapeDirty = true;
   bool warnedEmpty = false;
-  uint64_t awakeThroughStep = 0;  // a static object is kept awake until this step is done
 };
 
 struct BodyState {
-  std::unique_ptr<btCompoundShape> compound;
+  // What every sync and step reads comes first, to share a cache line.
   std::unique_ptr<btRigidBody> body;
+  bool inWorld = false;
+  bool dirty = true;
+  bool partsOnBody = false;  // every compound part is on the body's own object
+  float dampingStep = -1;    // the step the Bullet damping values were made for
+  uint64_t writtenVersion = 0;
+  Vec3 preStepVelocity{0};
+  std::unique_ptr<btCompoundShape> compound;
   std::vector<Collider*> members;   // every collider attached to this body
   std::vector<Collider*> children;  // compound child index → collider
   ObjectRecord record;
-  bool inWorld = false;
-  bool dirty = true;
   bool registered = false;
-  uint64_t writtenVersion = 0;
-  Vec3 preStepVelocity{0};
-  float dampingStep = -1;  // the step the Bullet damping values were made for
 };
 
 struct TouchKey {
