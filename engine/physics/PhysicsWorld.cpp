@@ -419,7 +419,7 @@ void WorldState::RefreshAabb(btCollisionObject& o) {
   if (!syncingForStep_) world.updateSingleAabb(&o);
 }
 
-void WorldState::Sync(bool forStep) {
+void WorldState::Sync(bool forStep, float stepDt) {
   // A query between steps usually finds nothing changed since the one before it (people
   // looking ahead one after another): then there is nothing to bring over. Only what a query
   // can see counts; a body made kinematic waits for the step, which always syncs.
@@ -433,7 +433,12 @@ void WorldState::Sync(bool forStep) {
   }
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
   structureDirty = false;
-  for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+  // A step's preparation goes with each body's sync, while the body is at hand.
+  if (forStep) wasActive.resize(bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SyncBody(*bodies[i]);
+    if (forStep) PrepareBody(i, stepDt);
+  }
   retired_.clear();
   syncingForStep_ = false;
   syncedClock_ = Transform::LatestVersion();
@@ -450,21 +455,18 @@ void WorldState::SetGravity(Vec3 g) {
 
 // --- the step --------------------------------------------------------------------------------
 
-void WorldState::PrepareBodies(float dt) {
-  wasActive.resize(bodies.size());
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    Rigidbody* b = bodies[i];
-    BodyState& s = *b->state_;
-    wasActive[i] = s.body->isActive();
-    s.preStepVelocity = FromBt(s.body->getLinearVelocity());
-    if (s.dampingStep == dt) continue;
-    // Bullet damps by (1 - d)^dt per step; choose d so that this is 1 / (1 + drag * dt).
-    auto damping = [dt](float drag) {
-      return drag > 0 ? 1 - std::pow(1 + drag * dt, -1 / dt) : 0.0f;
-    };
-    s.body->setDamping(damping(b->drag()), damping(b->angularDrag()));
-    s.dampingStep = dt;
-  }
+void WorldState::PrepareBody(size_t i, float dt) {
+  Rigidbody* b = bodies[i];
+  BodyState& s = *b->state_;
+  wasActive[i] = s.body->isActive();
+  s.preStepVelocity = FromBt(s.body->getLinearVelocity());
+  if (s.dampingStep == dt) return;
+  // Bullet damps by (1 - d)^dt per step; choose d so that this is 1 / (1 + drag * dt).
+  auto damping = [dt](float drag) {
+    return drag > 0 ? 1 - std::pow(1 + drag * dt, -1 / dt) : 0.0f;
+  };
+  s.body->setDamping(damping(b->drag()), damping(b->angularDrag()));
+  s.dampingStep = dt;
 }
 
 void WorldState::WriteBack() {
@@ -480,13 +482,13 @@ void WorldState::WriteBack() {
 
 void WorldState::Step(float dt) {
   for (Rigidbody* b : bodies) {
+    if (!b->pendingPosition_ && !b->pendingRotation_) continue;  // no write to an idle body
     if (b->pendingPosition_) b->transform().SetPosition(*b->pendingPosition_);
     if (b->pendingRotation_) b->transform().SetRotation(*b->pendingRotation_);
     b->pendingPosition_.reset();
     b->pendingRotation_.reset();
   }
-  Sync(/*forStep=*/true);
-  PrepareBodies(dt);
+  Sync(/*forStep=*/true, dt);
   world.stepSimulation(dt, 0);
   ++stepsDone;
   WriteBack();

@@ -161,7 +161,8 @@ struct WorldState {
   void RemoveBody(Rigidbody& b);
 
   // `forStep`: a step follows at once, which brings the broadphase up to date itself.
-  void Sync(bool forStep = false);
+  // Brings every moved object over; for a step (of `stepDt` seconds) also prepares each body.
+  void Sync(bool forStep = false, float stepDt = 0);
   void Step(float dt);
   void SetGravity(Vec3 g);
 
@@ -178,7 +179,7 @@ struct WorldState {
   void SyncBody(Rigidbody& b);
   btTransform ColliderWorldPose(const Collider& c) const;
   btTransform BodyWorldPose(const Rigidbody& b) const;
-  void PrepareBodies(float dt);  // damping, and each body's velocity and wakefulness before the step
+  void PrepareBody(size_t i, float dt);  // damping, and its velocity and wakefulness before the step
   void WriteBack();
   void CollectTouches();
   void Deliver();
