@@ -36,11 +36,16 @@ struct QueryFilter {
   bool Accepts(const Collider* c) const {
     return c && mask.Contains(c->gameObject().layer()) && (triggers || !c->isTrigger());
   }
-  // A compound's parts are judged one by one as they are hit.
+  // A body is worth testing when one of its parts may be hit; which part was hit is judged
+  // again when it is. Testing a body none of whose parts counts costs the most of all when
+  // the query starts inside it (a character's own body): Bullet's penetration solver.
   bool MayHit(const btBroadphaseProxy* proxy) const {
     const ObjectRecord* r = RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!r) return false;
-    return r->collider ? Accepts(r->collider) : true;
+    if (r->collider) return Accepts(r->collider);
+    if (!r->children) return true;
+    return std::any_of(r->children->begin(), r->children->end(),
+                       [this](const Collider* c) { return Accepts(c); });
   }
   Collider* Hit(const btCollisionObject* o, int childIndex) const {
     const ObjectRecord* r = RecordOf(o);

@@ -190,6 +190,40 @@ TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {
   EXPECT_EQ(hit.collider, body.gameObject().GetComponent<BoxCollider>());
 }
 
+// A body whose parts are on layers a query leaves out is passed through, even by a sweep that
+// starts inside it (a character looking out from its own body); a part on a layer it takes is
+// hit, as soon as it is on that layer.
+TEST_F(QueryTest, QueriesPassThroughBodiesWhosePartsTheyLeaveOut) {
+  GameObject& wall = CreateGameObject("Wall");
+  wall.transform().SetPosition(Vec3(0, 1, 10));
+  BoxCollider& far = wall.AddComponent<BoxCollider>(Vec3(10, 10, 1));
+  GameObject& runner = CreateGameObject("Runner");
+  runner.transform().SetPosition(Vec3(0, 1, 0));
+  runner.SetLayer(Layers::Player);
+  runner.AddComponent<CapsuleCollider>(0.4f, 1.8f);
+  runner.AddComponent<Rigidbody>().SetKinematic(true);
+  GameObject& pack = CreateGameObject("Pack", &runner.transform());
+  pack.transform().SetLocalPosition(Vec3(0, 0, 3));
+  pack.SetLayer(Layers::Player);
+  BoxCollider& packBox = pack.AddComponent<BoxCollider>(Vec3(1));
+  const LayerMask mask = ~LayerMask::Of(Layers::Player);
+  RaycastHit hit;
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0, 1, 0), 0.3f, Vec3(0, 0, 1), &hit, kFar, mask));
+    EXPECT_EQ(hit.collider, &far);
+    EXPECT_NEAR(hit.distance, 9.2f, 0.05f);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), kFar, mask, &hit));
+    EXPECT_EQ(hit.collider, &far);
+    world.RunFrames(1);  // and once the body has been through a step
+  }
+  pack.SetLayer(Layers::Default);
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0, 1, 0), 0.3f, Vec3(0, 0, 1), &hit, kFar, mask));
+  EXPECT_EQ(hit.collider, &packBox);
+  EXPECT_NEAR(hit.distance, 2.2f, 0.05f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), kFar, mask, &hit));
+  EXPECT_EQ(hit.collider, &packBox);
+}
+
 TEST_F(QueryTest, QueriesSeeObjectsWhereTheyAreNow) {
   BoxCollider& ground = MakeGroundBox(0);
   EXPECT_TRUE(Physics::Raycast(Vec3(0, 5, 0), kDown));  // created this frame, before any step
