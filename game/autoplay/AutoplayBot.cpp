@@ -41,6 +41,10 @@ constexpr float kMaxLead = 1.5f;
 constexpr float kSwitchMargin = 1.2f;
 // Seconds to spare below which a runner heading for the finish line is chased first.
 constexpr float kUrgentSlack = 2.5f;
+// Counted as closing on a runner at no less than this share of the bull's speed.
+constexpr float kSlowestClosing = 0.25f;
+// Slower than this (metres a second), a person on a course is taken to stand.
+constexpr float kStanding = 0.5f;
 
 // Look-ahead: sweeps of the bull's width at its chest's height, starting by its nose,
 // reaching a fixed part plus the distance of this many seconds at full speed; fanned out in
@@ -434,20 +438,37 @@ GameObject* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
   // On a course with a finish line, whoever would cross it before the bull could get there
   // with time to spare comes first; on the seesaw, whoever runs for the way out.
   const GameObject* finish = level_ && Shown(level_->finishLine) ? level_->finishLine.Get() : nullptr;
+  // Seconds to catch someone: a chase from behind closes only at the difference of the speeds.
+  auto catchTime = [&](const GameObject& p) {
+    const Vec3 to = Flat(p.transform().position() - b.position());
+    const float d = glm::length(to);
+    const float away = d > 1e-3f ? glm::dot(GroundVelocity(p), to / d) : 0.0f;
+    const float closing = std::max(speed - away, speed * kSlowestClosing);
+    return d / closing + std::abs(glm::radians(BearingTo(b, p.transform().position()))) / turnRate;
+  };
   auto slack = [&](const GameObject& p) {
     if (Runner(p)) return -1e6f + reachTime(p);
     if (!finish) return 1e9f;
     const float runSpeed = std::max(glm::length(GroundVelocity(p)), 0.5f);
     const float left = std::abs(glm::dot(finish->transform().position() - p.transform().position(),
                                           FlatForward(finish->transform())));
-    return left / runSpeed - reachTime(p);
+    return left / runSpeed - catchTime(p);
+  };
+  // On a course, someone standing behind the bull will still be there later: turning back for
+  // them while others run for the line is what lets a runner through.
+  auto waits = [&](const GameObject& p) {
+    return finish && glm::length(GroundVelocity(p)) < kStanding &&
+           glm::dot(p.transform().position() - b.position(), FlatForward(finish->transform())) < 0;
   };
   GameObject* best = nullptr;
   GameObject* urgent = nullptr;
   float bestTime = 0, urgentSlack = 0;
+  bool bestWaits = false;
   for (GameObject* p : Quarries()) {
     const float t = reachTime(*p);
-    if (!best || t < bestTime) {
+    const bool w = waits(*p);
+    if (!best || (bestWaits && !w) || (w == bestWaits && t < bestTime)) {
+      bestWaits = w;
       best = p;
       bestTime = t;
     }
