@@ -64,7 +64,12 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+// Scale, turn and move, up the hierarchy: what the matrix does, without building a 4 x 4
+// matrix at every level (a limb's collider asks this every step).
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * p);
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   return Vec3(worldToLocalMatrix() * Vec4(p, 1));
