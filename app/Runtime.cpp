@@ -305,11 +305,9 @@ bool Runtime::Frame() {
   }
   if (settings_.autoplay && !autoplayResult_) {
     if (!botStarted_) WaitToStartAutoplay();
-    if (!botStarted_ && !over_) {
-      // Still waiting for the level.
-    } else if (bot_ && bot_->finished()) {
+    if (bot_ && bot_->finished()) {
       EndAutoplay(bot_->result());
-    } else if (over_ || !bot_) {
+    } else if (over_ || (botStarted_ && !bot_)) {
       AutoplayResult unfinished = bot_ ? bot_->result() : AutoplayResult{};
       unfinished.outcome = AutoplayOutcome::TimedOut;
       unfinished.failReason = "the run ended before the level was decided";

@@ -429,12 +429,14 @@ GameObject* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
   const Transform& b = bull.transform();
   const float speed = std::max(bull.forwardSpeed, 1.0f);
   const float turnRate = glm::radians(std::max(bull.rotateSpeed, 1.0f));
-  // Seconds to get there: the run plus the turn to face them.
-  auto reachTime = [&](const GameObject& p) {
+  // Seconds to get there, closing at `closing` metres a second: the run plus the turn to face
+  // them.
+  auto timeAt = [&](const GameObject& p, float closing) {
     const Vec3 to = Flat(p.transform().position() - b.position());
-    return glm::length(to) / speed +
+    return glm::length(to) / closing +
            std::abs(glm::radians(BearingTo(b, p.transform().position()))) / turnRate;
   };
+  auto reachTime = [&](const GameObject& p) { return timeAt(p, speed); };
   // On a course with a finish line, whoever would cross it before the bull could get there
   // with time to spare comes first; on the seesaw, whoever runs for the way out.
   const GameObject* finish = level_ && Shown(level_->finishLine) ? level_->finishLine.Get() : nullptr;
@@ -443,8 +445,7 @@ GameObject* AutoplayBot::ChooseTarget(const CharacterControl& bull) const {
     const Vec3 to = Flat(p.transform().position() - b.position());
     const float d = glm::length(to);
     const float away = d > 1e-3f ? glm::dot(GroundVelocity(p), to / d) : 0.0f;
-    const float closing = std::max(speed - away, speed * kSlowestClosing);
-    return d / closing + std::abs(glm::radians(BearingTo(b, p.transform().position()))) / turnRate;
+    return timeAt(p, std::max(speed - away, speed * kSlowestClosing));
   };
   auto slack = [&](const GameObject& p) {
     if (Runner(p)) return -1e6f + reachTime(p);
